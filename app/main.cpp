@@ -1,0 +1,27 @@
+#include "app/morvelkanti.h"
+#include "core/array_store.h"
+#include "platform/date_time_texts.h"
+#include "platform/fonts.h"
+#include "platform/random.h"
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    // The classic look the layout was drawn for.
+    QApplication::setStyle(QStringLiteral("Windows"));
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Statistik Sortieralgorithmen"));
+    QApplication::setDesktopFileName(QStringLiteral("de.sortierstatistik.Sortierstatistik"));
+    platform::registerFontSubstitutes();
+
+    // The store's two tables take 80 MB: it lives on the heap, for the whole run.
+    auto store = std::make_unique<core::ArrayStore>();
+    platform::Random random;
+    platform::DateTimeTexts texts;
+
+    TForm1 window({*store, random, texts, std::nullopt});
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,762 @@
+#include "app/morvelkanti.h"
+
+#include "core/array_store.h"
+#include "core/bubble_sort.h"
+#include "core/fill.h"
+#include "core/time_stamp.h"
+#include "platform/bit_button.h"
+#include "platform/date_time_texts.h"
+#include "platform/error_box.h"
+#include "platform/fonts.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/list_box.h"
+#include "platform/progress_bar.h"
+#include "platform/radio_group.h"
+#include "platform/random.h"
+#include "platform/scroll_bar.h"
+#include "platform/status_bar.h"
+#include "platform/tab_control.h"
+#include "platform/track_bar.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QHash>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <span>
+#include <type_traits>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr QSize ClientSize{1369, 708};
+constexpr QPoint WindowPosition{221, 228};
+
+// The layout's fonts. Character heights are pixels; the faces map to free substitutes.
+enum class FontKey { Window, F1, F2, F3, F4, F5, F6, F7, F8 };
+
+struct FontSpec
+{
+    const char* face;
+    int pixelHeight;
+    bool bold;
+    bool italic;
+    QRgb colour; // 0 for the window-text colour
+};
+
+constexpr QRgb Green = qRgb(0, 128, 0);
+constexpr QRgb Red = qRgb(255, 0, 0);
+constexpr QRgb Maroon = qRgb(128, 0, 0);
+constexpr QRgb White = qRgb(255, 255, 255);
+
+FontSpec fontSpec(FontKey key)
+{
+    switch (key) {
+    case FontKey::Window:
+        return {"MS Sans Serif", 11, false, false, 0};
+    case FontKey::F1:
+        return {"Times New Roman", 13, true, true, 0};
+    case FontKey::F2:
+        return {"Times New Roman", 13, true, true, Green};
+    case FontKey::F3:
+        return {"Times New Roman", 11, true, true, 0};
+    case FontKey::F4:
+        return {"Times New Roman", 11, true, true, Red};
+    case FontKey::F5:
+        return {"Times New Roman", 21, true, true, Green};
+    case FontKey::F6:
+        return {"Times New Roman", 24, true, true, Maroon};
+    case FontKey::F7:
+        return {"Courier New", 16, true, false, 0};
+    case FontKey::F8:
+        return {"MS Sans Serif", 11, false, false, White};
+    }
+    return {"MS Sans Serif", 11, false, false, 0};
+}
+
+// Background colours of the three main group boxes; their children inherit them.
+enum class Colour { Inherit, MediumGrey, InfoBackground, SkyBlue };
+
+// One control of the window: how to create it, where it sits and what it says. Parents come
+// before their children.
+struct Row
+{
+    QWidget* (*create)(TForm1& form, const Row& row, QWidget* parent);
+    const char* name;
+    const char* parent; // nullptr: the window's client area
+    QRect geometry;
+    const char* text = "";
+    FontKey font = FontKey::Window;
+    int tab = -1; // position in the container's keyboard order, -1 when not in it
+    Colour colour = Colour::Inherit;
+    platform::BitButton::Kind kind = platform::BitButton::Kind::Ok;
+};
+
+template <class T> T* makeControl(const Row& row, QWidget* parent)
+{
+    const QString text = QString::fromUtf8(row.text);
+    if constexpr (std::is_same_v<T, platform::TabControl>) {
+        return new T(text.split(u'|'), parent);
+    } else if constexpr (std::is_same_v<T, platform::RadioGroup>) {
+        QStringList parts = text.split(u'|');
+        const QString caption = parts.takeFirst();
+        return new T(caption, parts, parent);
+    } else if constexpr (std::is_same_v<T, platform::BitButton>) {
+        auto* button = new T(row.kind, parent);
+        if (!text.isEmpty())
+            button->setText(text);
+        return button;
+    } else if constexpr (std::is_base_of_v<platform::Label, T> || std::is_same_v<T, QGroupBox> ||
+                         std::is_same_v<T, QPushButton>) {
+        return new T(text, parent);
+    } else if constexpr (std::is_same_v<T, QLineEdit>) {
+        auto* edit = new T(parent);
+        edit->setText(text);
+        return edit;
+    } else {
+        return new T(parent);
+    }
+}
+
+template <auto Member> QWidget* createInto(TForm1& form, const Row& row, QWidget* parent)
+{
+    using T = std::remove_pointer_t<std::remove_cvref_t<decltype(form.*Member)>>;
+    T* control = makeControl<T>(row, parent);
+    form.*Member = control;
+    return control;
+}
+
+#define CONTROL(name) &createInto<&TForm1::name>, #name
+
+using Kind = platform::BitButton::Kind;
+
+// The whole window, container by container.
+const Row Layout[] = {
+    {CONTROL(Panel1), nullptr, {0, 0, 1369, 689}, "", FontKey::Window, 0},
+    {CONTROL(StatusBarStat), nullptr, {0, 689, 1369, 19}},
+
+    {CONTROL(GroupBox1),
+     "Panel1",
+     {16, 64, 881, 337},
+     "Eingabebereich",
+     FontKey::Window,
+     0,
+     Colour::MediumGrey},
+    {CONTROL(GroupBox3),
+     "Panel1",
+     {16, 416, 881, 265},
+     "Ausgabeseite",
+     FontKey::Window,
+     1,
+     Colour::InfoBackground},
+    {CONTROL(Statistik),
+     "Panel1",
+     {912, 64, 449, 617},
+     "Statistik",
+     FontKey::Window,
+     2,
+     Colour::SkyBlue},
+    {CONTROL(StaticText5),
+     "Panel1",
+     {408, 16, 316, 32},
+     "Statistik für Sortieralgorithmen",
+     FontKey::F6,
+     3},
+
+    {CONTROL(TrackBarDurchlauf), "GroupBox1", {8, 56, 777, 45}, "", FontKey::Window, 0},
+    {CONTROL(StaticText1), "GroupBox1", {16, 104, 10, 17}, "1", FontKey::Window, 1},
+    {CONTROL(StaticText2), "GroupBox1", {752, 104, 28, 17}, "1000", FontKey::Window, 2},
+    {CONTROL(StaticText3), "GroupBox1", {16, 24, 160, 28}, "Sortierdurchläufe", FontKey::F5, 3},
+    {CONTROL(TabControlAlgorithm),
+     "GroupBox1",
+     {16, 128, 681, 201},
+     "Bubble-Sort|Minimax (auch Insertion-)-Sort|Simple-Sort|Shell-Sort|Quick-Sort|"
+     "Bucket-Sort|Index-Sort|Merge-Sort|Field-Sort",
+     FontKey::Window,
+     4},
+    {CONTROL(EditDurchlauf), "GroupBox1", {792, 56, 49, 26}, "2", FontKey::F7, 5},
+    {CONTROL(UpDownDurchlauf), "GroupBox1", {840, 56, 16, 24}, "", FontKey::Window, 6},
+    {CONTROL(GroupBox2), "GroupBox1", {704, 144, 161, 185}, "Steuerung", FontKey::Window, 7},
+
+    {CONTROL(RadioGroupPresort),
+     "TabControlAlgorithm",
+     {16, 32, 137, 161},
+     "Vorsortierung|Zufall|Aufsteigend Sortiert|Absteigend Sortiert|gleiche Elemente",
+     FontKey::F8,
+     0},
+    {CONTROL(RadioGroupCount),
+     "TabControlAlgorithm",
+     {168, 32, 505, 161},
+     "Anzahl der Elemente|10|100|200|500|1000|10000",
+     FontKey::F8,
+     1},
+    {CONTROL(StaticText20),
+     "TabControlAlgorithm",
+     {232, 168, 433, 18},
+     "extrem lange Laufzeit (im Bereich von Stunden bis Tagen - je nach Feldanzahl) - sehr "
+     "genau",
+     FontKey::F4,
+     2},
+    {CONTROL(StaticText21),
+     "TabControlAlgorithm",
+     {232, 144, 335, 18},
+     "hohe Laufzeit (im Bereich von mehreren Stunden - je nach Feldanzahl)",
+     FontKey::F4,
+     3},
+
+    {CONTROL(ButtonSort), "GroupBox2", {8, 24, 145, 25}, "Sortieren", FontKey::Window, 0},
+    {CONTROL(BitBtnEscape),
+     "GroupBox2",
+     {8, 88, 145, 25},
+     "",
+     FontKey::Window,
+     1,
+     Colour::Inherit,
+     Kind::Abort},
+    {CONTROL(BitBtnRetry),
+     "GroupBox2",
+     {8, 120, 145, 25},
+     "",
+     FontKey::Window,
+     2,
+     Colour::Inherit,
+     Kind::Retry},
+    {CONTROL(BitBtnClose),
+     "GroupBox2",
+     {8, 152, 145, 25},
+     "",
+     FontKey::Window,
+     3,
+     Colour::Inherit,
+     Kind::Close},
+    {CONTROL(BitBtnFill),
+     "GroupBox2",
+     {8, 56, 145, 25},
+     "Felder definiert Füllen",
+     FontKey::Window,
+     4,
+     Colour::Inherit,
+     Kind::Ok},
+
+    {CONTROL(LabelArrayNumber), "GroupBox3", {720, 232, 6, 13}, "2"},
+    {CONTROL(ImageCoordinats), "GroupBox3", {304, 16, 561, 201}},
+    {CONTROL(LabelNumberSorted), "GroupBox3", {272, 208, 7, 16}, "1", FontKey::F1},
+    {CONTROL(LabelNumberUnsort), "GroupBox3", {120, 208, 7, 16}, "1", FontKey::F1},
+    {CONTROL(ListBoxUnsorted), "GroupBox3", {24, 40, 121, 161}, "", FontKey::Window, 0},
+    {CONTROL(StaticText4),
+     "GroupBox3",
+     {16, 16, 147, 20},
+     "unsortiertes Ausgangsfeld",
+     FontKey::F2,
+     1},
+    {CONTROL(EditArrayNumber), "GroupBox3", {824, 224, 41, 26}, "1", FontKey::F7, 2},
+    {CONTROL(ScrollBarArrayNumber), "GroupBox3", {24, 232, 681, 16}, "", FontKey::Window, 3},
+    {CONTROL(StaticText8), "GroupBox3", {8, 232, 10, 17}, "1", FontKey::Window, 4},
+    {CONTROL(StaticText9), "GroupBox3", {752, 232, 61, 17}, "Feldnummer", FontKey::Window, 5},
+    {CONTROL(ListBoxSorted), "GroupBox3", {176, 40, 121, 161}, "", FontKey::Window, 6},
+    {CONTROL(StaticText14), "GroupBox3", {192, 16, 101, 20}, "sortiertes Zielfeld", FontKey::F2, 7},
+    {CONTROL(StaticText27), "GroupBox3", {192, 208, 45, 18}, "Nummer", FontKey::F3, 8},
+    {CONTROL(StaticText28), "GroupBox3", {32, 208, 45, 18}, "Nummer", FontKey::F3, 9},
+
+    {CONTROL(Fortschritt), "Statistik", {16, 24, 417, 233}, "Fortschritt", FontKey::Window, 0},
+    {CONTROL(GroupBox4), "Statistik", {16, 272, 417, 329}, "Zeitscheiben", FontKey::Window, 1},
+
+    {CONTROL(LabelDurchlauf), "Fortschritt", {392, 64, 6, 13}, "2"},
+    {CONTROL(LabelAussen), "Fortschritt", {384, 136, 6, 13}, "9"},
+    {CONTROL(LabelInnen), "Fortschritt", {384, 200, 6, 13}, "9"},
+    {CONTROL(ProgressBarSort), "Fortschritt", {16, 40, 385, 16}, "", FontKey::Window, 0},
+    {CONTROL(StaticText6), "Fortschritt", {152, 16, 75, 20}, "Feldnummer", FontKey::F1, 1},
+    {CONTROL(StaticText7), "Fortschritt", {16, 64, 10, 17}, "0", FontKey::Window, 2},
+    {CONTROL(ProgressBarAussen), "Fortschritt", {16, 112, 385, 16}, "", FontKey::Window, 3},
+    {CONTROL(ProgressBarInnen), "Fortschritt", {16, 176, 385, 16}, "", FontKey::Window, 4},
+    {CONTROL(StaticText10), "Fortschritt", {16, 136, 10, 17}, "0", FontKey::Window, 5},
+    {CONTROL(StaticText11),
+     "Fortschritt",
+     {128, 88, 125, 20},
+     "äußere Sortierschleife",
+     FontKey::F1,
+     6},
+    {CONTROL(StaticText12),
+     "Fortschritt",
+     {128, 144, 122, 20},
+     "innere Sortierschleife",
+     FontKey::F1,
+     7},
+    {CONTROL(StaticText13), "Fortschritt", {16, 200, 10, 17}, "0", FontKey::Window, 8},
+
+    {CONTROL(EditMonthBegins), "GroupBox4", {120, 24, 33, 21}, "", FontKey::Window, 0},
+    {CONTROL(StaticText15), "GroupBox4", {32, 24, 85, 20}, "Anfangsmonat", FontKey::F1, 1},
+    {CONTROL(EditDayBegins), "GroupBox4", {120, 48, 33, 21}, "", FontKey::Window, 2},
+    {CONTROL(StaticText16), "GroupBox4", {48, 48, 68, 20}, "Anfangstag", FontKey::F1, 3},
+    {CONTROL(EditHourBegins), "GroupBox4", {120, 72, 33, 21}, "", FontKey::Window, 4},
+    {CONTROL(StaticText17), "GroupBox4", {32, 72, 86, 20}, "Anfangsstunde", FontKey::F1, 5},
+    {CONTROL(EditMinuteBegins), "GroupBox4", {120, 96, 33, 21}, "", FontKey::Window, 6},
+    {CONTROL(StaticText18), "GroupBox4", {32, 96, 88, 20}, "Anfangsminute", FontKey::F1, 7},
+    {CONTROL(EditSecondBegins), "GroupBox4", {120, 120, 33, 21}, "", FontKey::Window, 8},
+    {CONTROL(StaticText19), "GroupBox4", {16, 120, 102, 20}, "Anfangssekunden", FontKey::F1, 9},
+    {CONTROL(EditMonthEnd), "GroupBox4", {352, 24, 33, 21}, "", FontKey::Window, 10},
+    {CONTROL(EditDayEnd), "GroupBox4", {352, 48, 33, 21}, "", FontKey::Window, 11},
+    {CONTROL(EditHourEnd), "GroupBox4", {352, 72, 33, 21}, "", FontKey::Window, 12},
+    {CONTROL(EditMinuteEnd), "GroupBox4", {352, 96, 33, 21}, "", FontKey::Window, 13},
+    {CONTROL(EditSecondEnd), "GroupBox4", {352, 120, 33, 21}, "", FontKey::Window, 14},
+    {CONTROL(StaticText22), "GroupBox4", {280, 24, 62, 20}, "Endmonat", FontKey::F1, 15},
+    {CONTROL(StaticText23), "GroupBox4", {296, 48, 45, 20}, "Endtag", FontKey::F1, 16},
+    {CONTROL(StaticText24), "GroupBox4", {280, 72, 63, 20}, "Endstunde", FontKey::F1, 17},
+    {CONTROL(StaticText25), "GroupBox4", {280, 96, 65, 20}, "Endminute", FontKey::F1, 18},
+    {CONTROL(StaticText26), "GroupBox4", {264, 120, 79, 20}, "Endsekunden", FontKey::F1, 19},
+};
+
+#undef CONTROL
+
+// The element counts the element-count group offers, by item index.
+constexpr int ElementCounts[] = {10, 100, 200, 500, 1000, 10000};
+
+// The ten time edits and the store tables they show, start stamp first.
+struct TimeField
+{
+    QLineEdit* TForm1::*edit;
+    core::TimeTable core::ArrayStore::*table;
+};
+
+const TimeField TimeFields[] = {
+    {&TForm1::EditMonthBegins, &core::ArrayStore::MonthBegins},
+    {&TForm1::EditDayBegins, &core::ArrayStore::DayBegins},
+    {&TForm1::EditHourBegins, &core::ArrayStore::HourBegins},
+    {&TForm1::EditMinuteBegins, &core::ArrayStore::MinuteBegins},
+    {&TForm1::EditSecondBegins, &core::ArrayStore::SecondBegins},
+    {&TForm1::EditMonthEnd, &core::ArrayStore::MonthEnd},
+    {&TForm1::EditDayEnd, &core::ArrayStore::DayEnd},
+    {&TForm1::EditHourEnd, &core::ArrayStore::HourEnd},
+    {&TForm1::EditMinuteEnd, &core::ArrayStore::MinuteEnd},
+    {&TForm1::EditSecondEnd, &core::ArrayStore::SecondEnd},
+};
+
+void applyFont(QWidget* control, FontKey key)
+{
+    const FontSpec spec = fontSpec(key);
+    control->setFont(platform::layoutFont(QString::fromLatin1(spec.face), spec.pixelHeight,
+                                          spec.bold, spec.italic));
+    if (spec.colour != 0) {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::WindowText, QColor(spec.colour));
+        palette.setColor(QPalette::ButtonText, QColor(spec.colour));
+        control->setPalette(palette);
+    }
+}
+
+void applyColour(QWidget* control, Colour colour)
+{
+    QColor background;
+    switch (colour) {
+    case Colour::Inherit:
+        return;
+    case Colour::MediumGrey:
+        background = QColor(160, 160, 164);
+        break;
+    case Colour::InfoBackground:
+        background = control->palette().color(QPalette::ToolTipBase);
+        break;
+    case Colour::SkyBlue:
+        background = QColor(166, 202, 240);
+        break;
+    }
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Button, background);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+// Runs a handler as the message loop would: an error that escapes it ends that handler only
+// and is shown in the error box.
+template <class Handler> void runHandler(QWidget* window, Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        platform::showErrorBox(window, QString::fromUtf8(error.what()));
+    }
+}
+
+QString number(long long value)
+{
+    return QString::number(value);
+}
+
+// Turns the run sort's notifications into the positions of the pass and step bars.
+struct SortProgress
+{
+    platform::ProgressBar& passBar;
+    platform::ProgressBar& stepBar;
+
+    void pass(std::uint16_t p) { passBar.setPosition(p); }
+    void step(std::uint16_t i) { stepBar.setPosition(i); }
+};
+
+} // namespace
+
+TForm1::TForm1(Services services, QWidget* parent)
+    : platform::Form(ClientSize, parent), m_store(services.store), m_random(services.random),
+      m_texts(services.texts), m_seed(services.seed)
+{
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Statistik Sortieralgorithmen"));
+    setWindowIcon(QIcon(QStringLiteral(":/sortierstatistik/icon.xpm")));
+    applyFont(this, FontKey::Window);
+    setGeometry(QRect(WindowPosition, ClientSize));
+
+    createControls();
+    applyControlSettings();
+    setUpKeyboardOrder();
+    connectHandlers();
+
+    FormCreate(this);
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::createControls()
+{
+    QHash<QString, QWidget*> byName;
+    for (const Row& row : Layout) {
+        QWidget* parent = row.parent ? byName.value(QString::fromLatin1(row.parent)) : clientArea();
+        QWidget* control = row.create(*this, row, parent);
+        const QString name = QString::fromLatin1(row.name);
+        control->setObjectName(name);
+        control->setGeometry(row.geometry);
+        if (row.font != FontKey::Window)
+            applyFont(control, row.font);
+        applyColour(control, row.colour);
+        byName.insert(name, control);
+        m_controls.append(control);
+    }
+    setBottomWidget(StatusBarStat);
+}
+
+void TForm1::applyControlSettings()
+{
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+
+    TrackBarDurchlauf->setRange(1, 1000);
+    TrackBarDurchlauf->setPosition(2);
+
+    EditDurchlauf->setEnabled(false);
+    UpDownDurchlauf->setRange(1, 1000);
+    UpDownDurchlauf->setPosition(2);
+
+    TabControlAlgorithm->setTabIndex(0);
+    RadioGroupPresort->setItemIndex(0);
+    RadioGroupCount->setItemIndex(0);
+
+    for (QPushButton* button :
+         {static_cast<QPushButton*>(ButtonSort), static_cast<QPushButton*>(BitBtnEscape),
+          static_cast<QPushButton*>(BitBtnRetry), static_cast<QPushButton*>(BitBtnClose),
+          static_cast<QPushButton*>(BitBtnFill)})
+        button->setAutoDefault(true);
+    ButtonSort->setEnabled(false);
+    BitBtnEscape->setEnabled(false);
+    BitBtnRetry->setEnabled(false);
+    setDefaultButton(BitBtnFill);
+
+    LabelNumberSorted->setVisible(false);
+    ListBoxSorted->setVisible(false);
+    StaticText14->setVisible(false);
+    StaticText27->setVisible(false);
+    ListBoxUnsorted->setItemHeight(13);
+    ListBoxSorted->setItemHeight(13);
+
+    EditArrayNumber->setEnabled(false);
+    ScrollBarArrayNumber->setRange(1, 2);
+    ScrollBarArrayNumber->setPosition(1);
+    ScrollBarArrayNumber->setLargeStep(1);
+
+    for (platform::ProgressBar* bar : {ProgressBarSort, ProgressBarAussen, ProgressBarInnen}) {
+        bar->setMinimum(0);
+        bar->setMaximum(2);
+        bar->setPosition(0);
+    }
+
+    StatusBarStat->setFirstPanelWidth(350);
+}
+
+void TForm1::setUpKeyboardOrder()
+{
+    // Depth first through the containers, each in the order of its keyboard column.
+    QHash<QWidget*, QList<const Row*>> children;
+    QHash<QString, QWidget*> byName;
+    for (qsizetype k = 0; k < m_controls.size(); ++k)
+        byName.insert(m_controls[k]->objectName(), m_controls[k]);
+    QList<const Row*> topLevel;
+    for (const Row& row : Layout) {
+        if (row.tab < 0)
+            continue;
+        if (row.parent)
+            children[byName.value(QString::fromLatin1(row.parent))].append(&row);
+        else
+            topLevel.append(&row);
+    }
+    const auto byTab = [](const Row* a, const Row* b) {
+        return a->tab < b->tab;
+    };
+
+    QList<QWidget*> order;
+    const auto visit = [&](auto&& self, const QList<const Row*>& rows) -> void {
+        QList<const Row*> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(), byTab);
+        for (const Row* row : sorted) {
+            QWidget* control = byName.value(QString::fromLatin1(row->name));
+            if (auto* tabs = qobject_cast<platform::TabControl*>(control)) {
+                order.append(tabs->tabBar());
+            } else if (auto* group = qobject_cast<platform::RadioGroup*>(control)) {
+                for (int k = 0; k < group->count(); ++k)
+                    order.append(group->item(k));
+            } else if (control->focusPolicy() & Qt::TabFocus) {
+                order.append(control);
+            }
+            self(self, children.value(control));
+        }
+    };
+    visit(visit, topLevel);
+
+    for (qsizetype k = 1; k < order.size(); ++k)
+        QWidget::setTabOrder(order[k - 1], order[k]);
+    TrackBarDurchlauf->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::connectHandlers()
+{
+    connect(TrackBarDurchlauf, &platform::TrackBar::changed, this,
+            [this] { runHandler(this, [this] { TrackBarDurchlaufChange(TrackBarDurchlauf); }); });
+    connect(UpDownDurchlauf, &platform::UpDown::clicked, this,
+            [this](platform::UpDown::Button button) {
+                runHandler(this, [&] { UpDownDurchlaufClick(UpDownDurchlauf, button); });
+            });
+    connect(RadioGroupCount, &platform::RadioGroup::clicked, this,
+            [this] { runHandler(this, [this] { RadioGroupCountClick(RadioGroupCount); }); });
+    connect(BitBtnFill, &QPushButton::clicked, this,
+            [this] { runHandler(this, [this] { BitBtnFillClick(BitBtnFill); }); });
+    connect(ButtonSort, &QPushButton::clicked, this,
+            [this] { runHandler(this, [this] { ButtonSortClick(ButtonSort); }); });
+    connect(BitBtnEscape, &QPushButton::clicked, this,
+            [this] { runHandler(this, [this] { BitBtnEscapeClick(BitBtnEscape); }); });
+    connect(BitBtnRetry, &QPushButton::clicked, this,
+            [this] { runHandler(this, [this] { BitBtnRetryClick(BitBtnRetry); }); });
+    connect(ScrollBarArrayNumber, &platform::ScrollBar::changed, this, [this] {
+        runHandler(this, [this] { ScrollBarArrayNumberChange(ScrollBarArrayNumber); });
+    });
+}
+
+void TForm1::FormCreate(QObject* /*Sender*/)
+{
+    m_random.seed(m_seed.value_or(platform::Random::seedFromClock()));
+    m_store.applyInitialSettings();
+
+    platform::Canvas& canvas = ImageCoordinats->canvas();
+    canvas.setPenColor(QColor(255, 0, 0));
+    canvas.textOut(50, 180, QStringLiteral("Nummer des Durchlaufes"));
+    canvas.moveTo(15, 10);
+    canvas.lineTo(15, 165);
+    canvas.lineTo(550, 165);
+
+    StatusBarStat->setPanelText(0, QStringLiteral("   Programmstart:         Zeit: ") +
+                                       m_texts.timeText());
+}
+
+void TForm1::TrackBarDurchlaufChange(QObject* /*Sender*/)
+{
+    const int runs = TrackBarDurchlauf->position();
+    m_store.ArrayCount = static_cast<std::uint16_t>(runs);
+    // May pull the scroll bar down and run the browser before it returns.
+    ScrollBarArrayNumber->setMaximum(runs);
+    ProgressBarSort->setMaximum(runs);
+    EditDurchlauf->setText(number(runs));
+    UpDownDurchlauf->setPosition(static_cast<qint16>(runs));
+    LabelArrayNumber->setCaption(number(runs));
+    LabelDurchlauf->setCaption(number(runs));
+}
+
+void TForm1::UpDownDurchlaufClick(QObject* /*Sender*/, platform::UpDown::Button /*Button*/)
+{
+    const int runs = UpDownDurchlauf->position();
+    EditDurchlauf->setText(number(runs));
+    // Runs TrackBarDurchlaufChange in full when the value differs.
+    TrackBarDurchlauf->setPosition(runs);
+    LabelArrayNumber->setCaption(number(TrackBarDurchlauf->position()));
+    LabelDurchlauf->setCaption(number(TrackBarDurchlauf->position()));
+}
+
+void TForm1::RadioGroupCountClick(QObject* /*Sender*/)
+{
+    const int choice = RadioGroupCount->itemIndex();
+    if (choice >= 0 && choice < int(std::size(ElementCounts))) {
+        const int count = ElementCounts[choice];
+        m_store.ElementCount = static_cast<std::uint16_t>(count);
+        LabelAussen->setCaption(number(count - 1));
+        LabelInnen->setCaption(number(count - 1));
+    }
+    // Half the run count, an exact half going to the even neighbour (1 gives 0, 3 gives 2).
+    const double half = TrackBarDurchlauf->position() / 2.0;
+    ScrollBarArrayNumber->setLargeStep(static_cast<int>(std::nearbyint(half)));
+}
+
+void TForm1::BitBtnFillClick(QObject* /*Sender*/)
+{
+    RadioGroupPresort->setEnabled(false);
+    RadioGroupCount->setEnabled(false);
+    ButtonSort->setEnabled(true);
+    TrackBarDurchlauf->setEnabled(false);
+    UpDownDurchlauf->setEnabled(false);
+    BitBtnEscape->setEnabled(true);
+    BitBtnRetry->setEnabled(true);
+    BitBtnFill->setEnabled(false);
+    ScrollBarArrayNumber->setEnabled(true);
+
+    core::fillArrays(m_store, RadioGroupPresort->itemIndex(), m_random);
+    showShownArray(false);
+    m_store.copyUnsortedToSorted();
+}
+
+void TForm1::ButtonSortClick(QObject* /*Sender*/)
+{
+    StaticText14->setVisible(true);
+    StaticText27->setVisible(true);
+    LabelNumberSorted->setVisible(true);
+    ListBoxSorted->setVisible(true);
+    ButtonSort->setEnabled(false);
+    BitBtnEscape->setEnabled(false);
+
+    writeStartText();
+    if (TabControlAlgorithm->tabIndex() == 0) {
+        const std::uint16_t runs = m_store.ArrayCount;
+        const int elements = m_store.ElementCount;
+        SortProgress progress{*ProgressBarAussen, *ProgressBarInnen};
+        for (std::uint16_t run = 1; run <= runs; ++run) {
+            ProgressBarSort->setPosition(run);
+            stamp(core::StampKind::Begin, run);
+            core::bubbleSortRun(m_store.SortedArrays.array(run), elements, progress);
+            stamp(core::StampKind::End, run);
+        }
+    }
+    writeStopText();
+    showShownArray(true);
+}
+
+void TForm1::ScrollBarArrayNumberChange(QObject* /*Sender*/)
+{
+    m_store.ArrayNumber = static_cast<std::uint16_t>(ScrollBarArrayNumber->position());
+    const QString shown = number(m_store.ArrayNumber);
+    LabelNumberSorted->setCaption(shown);
+    LabelNumberUnsort->setCaption(shown);
+    showShownArray(false);
+    showShownArray(true);
+    EditArrayNumber->setText(number(ScrollBarArrayNumber->position()));
+    showTimeEdits();
+}
+
+void TForm1::BitBtnEscapeClick(QObject* /*Sender*/)
+{
+    ButtonSort->setEnabled(false);
+    BitBtnEscape->setEnabled(false);
+    BitBtnFill->setEnabled(true);
+    RadioGroupPresort->setEnabled(true);
+    RadioGroupCount->setEnabled(true);
+    TrackBarDurchlauf->setEnabled(false);
+    UpDownDurchlauf->setEnabled(false);
+    ListBoxUnsorted->clear();
+    // Runs RadioGroupCountClick when another element count was chosen.
+    RadioGroupCount->setItemIndex(0);
+}
+
+void TForm1::BitBtnRetryClick(QObject* /*Sender*/)
+{
+    RadioGroupPresort->setEnabled(true);
+    RadioGroupCount->setEnabled(true);
+    TrackBarDurchlauf->setEnabled(true);
+    UpDownDurchlauf->setEnabled(true);
+    BitBtnRetry->setEnabled(false);
+    ButtonSort->setEnabled(false);
+    BitBtnFill->setEnabled(true);
+    BitBtnEscape->setEnabled(false);
+    ScrollBarArrayNumber->setEnabled(false);
+    ScrollBarArrayNumber->setMaximum(TrackBarDurchlauf->position());
+    ProgressBarSort->setMaximum(2);
+    ProgressBarSort->setPosition(0);
+    ProgressBarAussen->setMaximum(9);
+    ProgressBarAussen->setPosition(0);
+    ProgressBarInnen->setMaximum(9);
+    ProgressBarInnen->setPosition(0);
+    ListBoxUnsorted->clear();
+    ListBoxSorted->clear();
+    ListBoxSorted->setVisible(false);
+    StaticText27->setVisible(false);
+    LabelNumberSorted->setVisible(false);
+    LabelNumberSorted->setCaption(QStringLiteral("1"));
+    StatusBarStat->setPanelText(1, QStringLiteral("   letzter Programmstopp nicht verfügbar"));
+}
+
+void TForm1::writeStartText()
+{
+    m_store.DateBegins = m_texts.dateText().toStdString();
+    m_store.TimeBegins = m_texts.timeText().toStdString();
+    StatusBarStat->setPanelText(
+        0, QStringLiteral("   Programmstart    ") + QString::fromStdString(m_store.DateBegins) +
+               QStringLiteral("  um ") + QString::fromStdString(m_store.TimeBegins) +
+               QStringLiteral(" Uhr"));
+}
+
+void TForm1::writeStopText()
+{
+    m_store.DateEnd = m_texts.dateText().toStdString();
+    m_store.TimeEnd = m_texts.timeText().toStdString();
+    StatusBarStat->setPanelText(
+        1, QStringLiteral("   letzter Programmstopp    ") +
+               QString::fromStdString(m_store.DateEnd) + QStringLiteral("  um ") +
+               QString::fromStdString(m_store.TimeEnd) + QStringLiteral(" Uhr"));
+}
+
+// Stamps the start or end of a run: the date is read before the time, each from the clock of
+// its own, and month, day, hour, minute and second go into the run's entries and the edits.
+void TForm1::stamp(core::StampKind kind, int run)
+{
+    std::string date = m_texts.dateText().toStdString();
+    std::string time = m_texts.timeText().toStdString();
+    const platform::DateTimeLayout& layout = m_texts.layout();
+    const core::TextLayout textLayout{layout.datePattern.toStdString(),
+                                      layout.timePattern.toStdString(), layout.amText.toStdString(),
+                                      layout.pmText.toStdString()};
+    core::storeStamp(m_store, kind, run, std::move(date), std::move(time), textLayout);
+
+    const auto fields = kind == core::StampKind::Begin ? std::span(TimeFields).first(5)
+                                                       : std::span(TimeFields).last(5);
+    for (const TimeField& field : fields)
+        (this->*field.edit)->setText(number((m_store.*field.table)(run)));
+}
+
+// Lists elements 1..ElementCount of the shown array, as filled or as sorted.
+void TForm1::showShownArray(bool sorted)
+{
+    const core::ArrayTable& table = sorted ? m_store.SortedArrays : m_store.UnsortedArrays;
+    platform::ListBox* list = sorted ? ListBoxSorted : ListBoxUnsorted;
+    list->assign(
+        std::span<const std::int32_t>(table.array(m_store.ArrayNumber), m_store.ElementCount));
+}
+
+void TForm1::showTimeEdits()
+{
+    for (const TimeField& field : TimeFields)
+        (this->*field.edit)->setText(number((m_store.*field.table)(m_store.ArrayNumber)));
+}

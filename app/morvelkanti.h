@@ -1,0 +1,192 @@
+#pragma once
+
+// The main window of "Statistik Sortieralgorithmen".
+//
+// Map of the program:
+// - core::ArrayStore holds everything: the arrays as filled (UnsortedArrays) and as sorted
+//   (SortedArrays), the counters ElementCount, ArrayCount and ArrayNumber, and the start and
+//   end stamps of every sort run. main() creates one store and hands it to the window.
+// - TForm1 builds its 71 controls from one layout table, then FormCreate seeds the random
+//   generator, applies the store's initial settings, draws the empty chart frame and writes
+//   the start time into the status bar.
+// - The settings handlers (TrackBarDurchlaufChange, UpDownDurchlaufClick,
+//   RadioGroupCountClick) carry the run count and element count into the store. Some run
+//   others, nested inside a control's setter: an up-down step sets the track bar, whose handler
+//   lowers the array scroll bar's maximum, which may move it and run the browser.
+// - BitBtnFillClick switches the controls into the filled state, fills the arrays in use
+//   (core::fillArrays), lists the shown array and copies the whole table for sorting.
+// - ButtonSortClick sorts every array in use, one run per array, moving the three progress
+//   bars and stamping each run's start and end (core::storeStamp).
+// - ScrollBarArrayNumberChange is the browser: it shows one array before and after sorting,
+//   with the time stamps of its run.
+// - BitBtnEscapeClick (abort) and BitBtnRetryClick (retry) lead back to a state in which the
+//   arrays can be filled anew.
+
+#include "platform/form.h"
+#include "platform/up_down.h"
+
+#include <cstdint>
+#include <optional>
+
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+struct ArrayStore;
+enum class StampKind;
+} // namespace core
+
+namespace platform {
+class BitButton;
+class DateTimeTexts;
+class Image;
+class Label;
+class ListBox;
+class ProgressBar;
+class RadioGroup;
+class Random;
+class ScrollBar;
+class StaticText;
+class StatusBar;
+class TabControl;
+class TrackBar;
+} // namespace platform
+
+struct LayoutRow;
+
+class TForm1 : public platform::Form
+{
+    Q_OBJECT
+public:
+    // What the window works with; tests give their own generator seed, clock and layout.
+    struct Services
+    {
+        core::ArrayStore& store;
+        platform::Random& random;
+        platform::DateTimeTexts& texts;
+        // The generator's seed; none means a seed taken from the clock at creation.
+        std::optional<std::uint64_t> seed;
+    };
+
+    explicit TForm1(Services services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The controls, named as the layout names them.
+    QFrame* Panel1 = nullptr;
+    platform::StatusBar* StatusBarStat = nullptr;
+
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QGroupBox* Statistik = nullptr;
+    platform::StaticText* StaticText5 = nullptr;
+
+    platform::TrackBar* TrackBarDurchlauf = nullptr;
+    platform::StaticText* StaticText1 = nullptr;
+    platform::StaticText* StaticText2 = nullptr;
+    platform::StaticText* StaticText3 = nullptr;
+    platform::TabControl* TabControlAlgorithm = nullptr;
+    QLineEdit* EditDurchlauf = nullptr;
+    platform::UpDown* UpDownDurchlauf = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+
+    platform::RadioGroup* RadioGroupPresort = nullptr;
+    platform::RadioGroup* RadioGroupCount = nullptr;
+    platform::StaticText* StaticText20 = nullptr;
+    platform::StaticText* StaticText21 = nullptr;
+
+    QPushButton* ButtonSort = nullptr;
+    platform::BitButton* BitBtnEscape = nullptr;
+    platform::BitButton* BitBtnRetry = nullptr;
+    platform::BitButton* BitBtnClose = nullptr;
+    platform::BitButton* BitBtnFill = nullptr;
+
+    platform::Label* LabelArrayNumber = nullptr;
+    platform::Image* ImageCoordinats = nullptr;
+    platform::Label* LabelNumberSorted = nullptr;
+    platform::Label* LabelNumberUnsort = nullptr;
+    platform::ListBox* ListBoxUnsorted = nullptr;
+    platform::StaticText* StaticText4 = nullptr;
+    QLineEdit* EditArrayNumber = nullptr;
+    platform::ScrollBar* ScrollBarArrayNumber = nullptr;
+    platform::StaticText* StaticText8 = nullptr;
+    platform::StaticText* StaticText9 = nullptr;
+    platform::ListBox* ListBoxSorted = nullptr;
+    platform::StaticText* StaticText14 = nullptr;
+    platform::StaticText* StaticText27 = nullptr;
+    platform::StaticText* StaticText28 = nullptr;
+
+    QGroupBox* Fortschritt = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+
+    platform::Label* LabelDurchlauf = nullptr;
+    platform::Label* LabelAussen = nullptr;
+    platform::Label* LabelInnen = nullptr;
+    platform::ProgressBar* ProgressBarSort = nullptr;
+    platform::StaticText* StaticText6 = nullptr;
+    platform::StaticText* StaticText7 = nullptr;
+    platform::ProgressBar* ProgressBarAussen = nullptr;
+    platform::ProgressBar* ProgressBarInnen = nullptr;
+    platform::StaticText* StaticText10 = nullptr;
+    platform::StaticText* StaticText11 = nullptr;
+    platform::StaticText* StaticText12 = nullptr;
+    platform::StaticText* StaticText13 = nullptr;
+
+    QLineEdit* EditMonthBegins = nullptr;
+    QLineEdit* EditDayBegins = nullptr;
+    QLineEdit* EditHourBegins = nullptr;
+    QLineEdit* EditMinuteBegins = nullptr;
+    QLineEdit* EditSecondBegins = nullptr;
+    QLineEdit* EditMonthEnd = nullptr;
+    QLineEdit* EditDayEnd = nullptr;
+    QLineEdit* EditHourEnd = nullptr;
+    QLineEdit* EditMinuteEnd = nullptr;
+    QLineEdit* EditSecondEnd = nullptr;
+    platform::StaticText* StaticText15 = nullptr;
+    platform::StaticText* StaticText16 = nullptr;
+    platform::StaticText* StaticText17 = nullptr;
+    platform::StaticText* StaticText18 = nullptr;
+    platform::StaticText* StaticText19 = nullptr;
+    platform::StaticText* StaticText22 = nullptr;
+    platform::StaticText* StaticText23 = nullptr;
+    platform::StaticText* StaticText24 = nullptr;
+    platform::StaticText* StaticText25 = nullptr;
+    platform::StaticText* StaticText26 = nullptr;
+
+    // The handlers. Each takes the control that raised the event, which none of them uses.
+    void TrackBarDurchlaufChange(QObject* Sender);
+    void UpDownDurchlaufClick(QObject* Sender, platform::UpDown::Button Button);
+    void FormCreate(QObject* Sender);
+    void RadioGroupCountClick(QObject* Sender);
+    void BitBtnFillClick(QObject* Sender);
+    void BitBtnRetryClick(QObject* Sender);
+    void ButtonSortClick(QObject* Sender);
+    void ScrollBarArrayNumberChange(QObject* Sender);
+    void BitBtnEscapeClick(QObject* Sender);
+
+    // Every control in the layout's order, for tests and tools that walk the window.
+    const QList<QWidget*>& controls() const { return m_controls; }
+
+private:
+    friend struct LayoutRow;
+
+    void createControls();
+    void applyControlSettings();
+    void setUpKeyboardOrder();
+    void connectHandlers();
+    void writeStartText();
+    void writeStopText();
+    void stamp(core::StampKind kind, int run);
+    void showShownArray(bool sorted);
+    void showTimeEdits();
+
+    core::ArrayStore& m_store;
+    platform::Random& m_random;
+    platform::DateTimeTexts& m_texts;
+    std::optional<std::uint64_t> m_seed;
+    QList<QWidget*> m_controls;
+};
+
+// The program's one main window, set when it is created.
+extern TForm1* Form1;

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Runs a benchmark binary and checks each candidate against its baseline from the same run.
+
+Usage: python3 bench/ratios.py PATH/TO/core_benchmarks [--repetitions N] [extra benchmark args]
+
+Prints, per pair, the median CPU time of candidate and baseline and their ratio; exits 1 when a
+ratio is above its limit or a benchmark is missing. CPU time rather than wall time, because the
+machine may be shared with builds.
+"""
+
+import argparse
+import json
+import subprocess
+import sys
+
+# (candidate, baseline, highest allowed candidate/baseline ratio)
+PAIRS = [
+    ("BM_StoreWholeTableCopy", "BM_Memcpy40MB", 1.20),
+    ("BM_FillRandom1000x10000", "BM_FillReference", 1.50),
+    ("BM_BubbleRun10000", "BM_BubbleReference10000", 0.30),
+]
+
+
+def run(binary, repetitions, extra):
+    command = [
+        binary,
+        "--benchmark_format=json",
+        f"--benchmark_repetitions={repetitions}",
+        "--benchmark_report_aggregates_only=true",
+        *extra,
+    ]
+    result = subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True)
+    return json.loads(result.stdout)
+
+
+def medians(report):
+    """Median CPU time per benchmark name, in the report's time unit converted to ms."""
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    out = {}
+    for entry in report["benchmarks"]:
+        if entry.get("aggregate_name") != "median":
+            continue
+        if entry.get("error_occurred"):
+            continue
+        out[entry["run_name"]] = entry["cpu_time"] * scale[entry.get("time_unit", "ns")]
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("binary")
+    parser.add_argument("--repetitions", type=int, default=5)
+    args, extra = parser.parse_known_args()
+
+    report = run(args.binary, args.repetitions, extra)
+    times = medians(report)
+    context = report.get("context", {})
+    print(f"{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
+          f"{args.repetitions} repetitions, median CPU time")
+    print(f"{'candidate':<26}{'baseline':<26}{'cand ms':>10}{'base ms':>10}{'ratio':>8}{'limit':>8}")
+
+    failed = False
+    for candidate, baseline, limit in PAIRS:
+        if candidate not in times or baseline not in times:
+            print(f"{candidate:<26}{baseline:<26}  missing or failed")
+            failed = True
+            continue
+        ratio = times[candidate] / times[baseline]
+        verdict = "" if ratio <= limit else "  TOO SLOW"
+        failed |= ratio > limit
+        print(f"{candidate:<26}{baseline:<26}{times[candidate]:>10.2f}{times[baseline]:>10.2f}"
+              f"{ratio:>8.3f}{limit:>8.2f}{verdict}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace core {
+
+// Capacity of every array table: arrays per table, and entries per time table.
+inline constexpr int MaxArrays = 1000;
+// Capacity of every array: elements per array.
+inline constexpr int MaxElements = 10000;
+
+// MaxArrays arrays of MaxElements signed 32-bit integers, indexed from 1 in both dimensions,
+// stored as one contiguous block array by array. Zero-filled when created, never resized.
+class ArrayTable
+{
+public:
+    static constexpr std::size_t Size = std::size_t{MaxArrays} * MaxElements;
+
+    ArrayTable() : m_data(std::make_unique<std::int32_t[]>(Size)) {}
+
+    // Element [r][i], r in 1..MaxArrays, i in 1..MaxElements; nothing checks the range.
+    std::int32_t& operator()(int r, int i) { return m_data[offset(r, i)]; }
+    std::int32_t operator()(int r, int i) const { return m_data[offset(r, i)]; }
+
+    // Element 1 of array r; elements 1..MaxElements of the array follow it.
+    std::int32_t* array(int r) { return &m_data[offset(r, 1)]; }
+    const std::int32_t* array(int r) const { return &m_data[offset(r, 1)]; }
+
+    std::int32_t* data() { return m_data.get(); }
+    const std::int32_t* data() const { return m_data.get(); }
+
+private:
+    static std::size_t offset(int r, int i)
+    {
+        return std::size_t(r - 1) * MaxElements + std::size_t(i - 1);
+    }
+
+    std::unique_ptr<std::int32_t[]> m_data;
+};
+
+// One entry per run, indexed from 1 by the run number.
+class TimeTable
+{
+public:
+    std::int32_t& operator()(int r) { return m_entries[r - 1]; }
+    std::int32_t operator()(int r) const { return m_entries[r - 1]; }
+
+private:
+    std::int32_t m_entries[MaxArrays]{};
+};
+
+// Everything the program keeps: the arrays as filled and as sorted, the counters that say
+// what is in use and shown, and the time stamps of every run. One store lives as long as the
+// program; it is zero at start and nothing in it is ever reallocated.
+struct ArrayStore
+{
+    ArrayTable UnsortedArrays;
+    ArrayTable SortedArrays;
+
+    std::uint16_t ElementCount = 0;
+    std::uint16_t ArrayCount = 0;
+    std::uint16_t ArrayNumber = 0;
+
+    std::string DateBegins;
+    std::string TimeBegins;
+    std::string DateEnd;
+    std::string TimeEnd;
+
+    TimeTable MonthBegins;
+    TimeTable DayBegins;
+    TimeTable HourBegins;
+    TimeTable MinuteBegins;
+    TimeTable SecondBegins;
+    TimeTable MonthEnd;
+    TimeTable DayEnd;
+    TimeTable HourEnd;
+    TimeTable MinuteEnd;
+    TimeTable SecondEnd;
+
+    // The settings the window starts with: 10 elements, 2 arrays, array 1 shown.
+    void applyInitialSettings()
+    {
+        ElementCount = 10;
+        ArrayCount = 2;
+        ArrayNumber = 1;
+    }
+
+    // Overwrites all of SortedArrays with UnsortedArrays in one block move, whatever the
+    // counters say.
+    void copyUnsortedToSorted();
+};
+
+} // namespace core

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+namespace core {
+
+// A progress sink that wants nothing; with it the notifications compile away.
+struct NoProgress
+{
+    void pass(std::uint16_t) {}
+    void step(std::uint16_t) {}
+};
+
+namespace detail {
+
+// True when no element is greater than its right neighbour. Checked in blocks without an
+// early exit inside a block, so that the compiler vectorises the block, but with one between
+// blocks: while a run is far from done the first block already finds a descent.
+inline bool isAscending(const std::int32_t* a, int n)
+{
+    constexpr int Block = 64;
+    int k = 1;
+    for (; k + Block <= n; k += Block) {
+        unsigned descents = 0;
+        for (int j = k; j < k + Block; ++j)
+            descents |= static_cast<unsigned>(a[j - 1] > a[j]);
+        if (descents != 0)
+            return false;
+    }
+    unsigned descents = 0;
+    for (; k < n; ++k)
+        descents |= static_cast<unsigned>(a[k - 1] > a[k]);
+    return descents == 0;
+}
+
+// Step i (1-based) done on memory exactly as written: the front pair (i, i+1), then the back
+// pair (n-i, n+1-i). Used where the two pairs meet and the carried values would collide.
+inline void exactStep(std::int32_t* a, int n, int i)
+{
+    std::int32_t* front = a + (i - 1);
+    if (front[0] > front[1])
+        std::swap(front[0], front[1]);
+    std::int32_t* back = a + (n - i - 1);
+    if (back[1] < back[0])
+        std::swap(back[0], back[1]);
+}
+
+// One pass without any exchange bookkeeping. Within a pass the front pair carries the running
+// maximum rightwards and the back pair the running minimum leftwards, so both stay in
+// registers and only the element left behind is stored; the compare-exchange is a min/max
+// pair, which avoids the mispredicted branches of the plain loop.
+template <class Progress> void passBody(std::int32_t* a, int n, Progress& progress)
+{
+    const int h = n / 2;
+    if (h == 0)
+        return;
+    std::int32_t carriedMax = a[0];
+    std::int32_t carriedMin = a[n - 1];
+    // Steps 1..h-1 never touch an element the other pair still carries; step h may.
+#pragma GCC unroll 4
+    for (int i = 1; i < h; ++i) {
+        progress.step(static_cast<std::uint16_t>(i));
+        const std::int32_t x = a[i];
+        const std::int32_t stays = x < carriedMax ? x : carriedMax;
+        carriedMax = x < carriedMax ? carriedMax : x;
+        a[i - 1] = stays;
+        const std::int32_t y = a[n - 1 - i];
+        const std::int32_t behind = y < carriedMin ? carriedMin : y;
+        carriedMin = y < carriedMin ? y : carriedMin;
+        a[n - i] = behind;
+    }
+    a[h - 1] = carriedMax;
+    a[n - h] = carriedMin;
+    progress.step(static_cast<std::uint16_t>(h));
+    exactStep(a, n, h);
+}
+
+} // namespace detail
+
+// One pass p over a[0..n-1] (a[0] is element 1): progress.pass(p), then for i = 1..n/2
+// progress.step(i) and the front and back compare-exchange. Returns whether it exchanged
+// anything, which is exactly when the array was not ascending before.
+template <class Progress>
+bool bubblePass(std::int32_t* a, int n, std::uint16_t p, Progress&& progress)
+{
+    const bool exchanges = !detail::isAscending(a, n);
+    progress.pass(p);
+    if (exchanges) {
+        detail::passBody(a, n, progress);
+    } else {
+        for (int i = 1; i <= n / 2; ++i)
+            progress.step(static_cast<std::uint16_t>(i));
+    }
+    return exchanges;
+}
+
+// Sorts a[0..n-1] ascending by passes 1, 2, ... until a pass makes no exchange, notifying
+// progress as bubblePass does; returns the number of that last pass.
+template <class Progress> std::uint16_t bubbleSortRun(std::int32_t* a, int n, Progress&& progress)
+{
+    std::uint16_t p = 0;
+    bool exchanged = true;
+    while (exchanged) {
+        ++p;
+        exchanged = bubblePass(a, n, p, progress);
+    }
+    return p;
+}
+
+} // namespace core

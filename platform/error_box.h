@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// The program file's name up to its first full stop ("sortierstatistik").
+QString applicationTitle();
+
+// Shows message + "." with the application title, an error icon and an OK button.
+void showErrorBox(QWidget* parent, const QString& message);
+
+// Tests replace the modal box with a recorder; an empty function restores the box.
+using ErrorPresenter = std::function<void(const QString& title, const QString& text)>;
+void setErrorPresenter(ErrorPresenter presenter);
+
+} // namespace platform

@@ -1,0 +1,389 @@
+// The window against its layout: every control's kind, container, place, text, font and
+// flags, then the settings that only some kinds have.
+#include "platform/bit_button.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/list_box.h"
+#include "platform/progress_bar.h"
+#include "platform/radio_group.h"
+#include "platform/scroll_bar.h"
+#include "platform/status_bar.h"
+#include "platform/tab_control.h"
+#include "platform/track_bar.h"
+#include "platform/up_down.h"
+#include "window_fixture.h"
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::WindowFixture;
+
+struct ExpectedFont
+{
+    const char* family;
+    int pixelSize;
+    bool bold;
+    bool italic;
+    QRgb colour; // 0: not checked (window text)
+};
+
+const ExpectedFont StatusFont{nullptr, 0, false, false, 0}; // the system's status-bar font
+const ExpectedFont W{"Liberation Sans", 11, false, false, 0};
+const ExpectedFont F1{"Liberation Serif", 13, true, true, 0};
+const ExpectedFont F2{"Liberation Serif", 13, true, true, qRgb(0, 128, 0)};
+const ExpectedFont F3{"Liberation Serif", 11, true, true, 0};
+const ExpectedFont F4{"Liberation Serif", 11, true, true, qRgb(255, 0, 0)};
+const ExpectedFont F5{"Liberation Serif", 21, true, true, qRgb(0, 128, 0)};
+const ExpectedFont F6{"Liberation Serif", 24, true, true, qRgb(128, 0, 0)};
+const ExpectedFont F7{"Liberation Mono", 16, true, false, 0};
+const ExpectedFont F8{"Liberation Sans", 11, false, false, qRgb(255, 255, 255)};
+
+struct Expected
+{
+    const char* name;
+    const char* className;
+    const char* parent;
+    QRect geometry;
+    const char* text;
+    ExpectedFont font;
+    bool enabled;
+    bool visible;
+};
+
+constexpr const char* Panel = "QFrame";
+constexpr const char* Group = "QGroupBox";
+constexpr const char* Static = "platform::StaticText";
+constexpr const char* Lbl = "platform::Label";
+constexpr const char* Edit = "QLineEdit";
+constexpr const char* Bit = "platform::BitButton";
+
+const Expected Controls[] = {
+    {"Panel1", Panel, "", {0, 0, 1369, 689}, "", W, true, true},
+    {"StatusBarStat", "platform::StatusBar", "", {0, 689, 1369, 19}, "", StatusFont, true, true},
+    {"GroupBox1", Group, "Panel1", {16, 64, 881, 337}, "Eingabebereich", W, true, true},
+    {"GroupBox3", Group, "Panel1", {16, 416, 881, 265}, "Ausgabeseite", W, true, true},
+    {"Statistik", Group, "Panel1", {912, 64, 449, 617}, "Statistik", W, true, true},
+    {"StaticText5",
+     Static,
+     "Panel1",
+     {408, 16, 316, 32},
+     "Statistik für Sortieralgorithmen",
+     F6,
+     true,
+     true},
+    {"TrackBarDurchlauf", "platform::TrackBar", "GroupBox1", {8, 56, 777, 45}, "", W, true, true},
+    {"StaticText1", Static, "GroupBox1", {16, 104, 10, 17}, "1", W, true, true},
+    {"StaticText2", Static, "GroupBox1", {752, 104, 28, 17}, "1000", W, true, true},
+    {"StaticText3", Static, "GroupBox1", {16, 24, 160, 28}, "Sortierdurchläufe", F5, true, true},
+    {"TabControlAlgorithm",
+     "platform::TabControl",
+     "GroupBox1",
+     {16, 128, 681, 201},
+     "Bubble-Sort|Minimax (auch Insertion-)-Sort|Simple-Sort|Shell-Sort|Quick-Sort|Bucket-Sort|"
+     "Index-Sort|Merge-Sort|Field-Sort",
+     W,
+     true,
+     true},
+    {"EditDurchlauf", Edit, "GroupBox1", {792, 56, 49, 26}, "2", F7, false, true},
+    {"UpDownDurchlauf", "platform::UpDown", "GroupBox1", {840, 56, 16, 24}, "", W, true, true},
+    {"GroupBox2", Group, "GroupBox1", {704, 144, 161, 185}, "Steuerung", W, true, true},
+    {"RadioGroupPresort",
+     "platform::RadioGroup",
+     "TabControlAlgorithm",
+     {16, 32, 137, 161},
+     "Vorsortierung|Zufall|Aufsteigend Sortiert|Absteigend Sortiert|gleiche Elemente",
+     F8,
+     true,
+     true},
+    {"RadioGroupCount",
+     "platform::RadioGroup",
+     "TabControlAlgorithm",
+     {168, 32, 505, 161},
+     "Anzahl der Elemente|10|100|200|500|1000|10000",
+     F8,
+     true,
+     true},
+    {"StaticText20",
+     Static,
+     "TabControlAlgorithm",
+     {232, 168, 433, 18},
+     "extrem lange Laufzeit (im Bereich von Stunden bis Tagen - je nach Feldanzahl) - sehr genau",
+     F4,
+     true,
+     true},
+    {"StaticText21",
+     Static,
+     "TabControlAlgorithm",
+     {232, 144, 335, 18},
+     "hohe Laufzeit (im Bereich von mehreren Stunden - je nach Feldanzahl)",
+     F4,
+     true,
+     true},
+    {"ButtonSort", "QPushButton", "GroupBox2", {8, 24, 145, 25}, "Sortieren", W, false, true},
+    {"BitBtnEscape", Bit, "GroupBox2", {8, 88, 145, 25}, "Abbrechen", W, false, true},
+    {"BitBtnRetry", Bit, "GroupBox2", {8, 120, 145, 25}, "&Wiederholen", W, false, true},
+    {"BitBtnClose", Bit, "GroupBox2", {8, 152, 145, 25}, "S&chließen", W, true, true},
+    {"BitBtnFill", Bit, "GroupBox2", {8, 56, 145, 25}, "Felder definiert Füllen", W, true, true},
+    {"LabelArrayNumber", Lbl, "GroupBox3", {720, 232, 6, 13}, "2", W, true, true},
+    {"ImageCoordinats", "platform::Image", "GroupBox3", {304, 16, 561, 201}, "", W, true, true},
+    {"LabelNumberSorted", Lbl, "GroupBox3", {272, 208, 7, 16}, "1", F1, true, false},
+    {"LabelNumberUnsort", Lbl, "GroupBox3", {120, 208, 7, 16}, "1", F1, true, true},
+    {"ListBoxUnsorted", "platform::ListBox", "GroupBox3", {24, 40, 121, 161}, "", W, true, true},
+    {"StaticText4",
+     Static,
+     "GroupBox3",
+     {16, 16, 147, 20},
+     "unsortiertes Ausgangsfeld",
+     F2,
+     true,
+     true},
+    {"EditArrayNumber", Edit, "GroupBox3", {824, 224, 41, 26}, "1", F7, false, true},
+    {"ScrollBarArrayNumber",
+     "platform::ScrollBar",
+     "GroupBox3",
+     {24, 232, 681, 16},
+     "",
+     W,
+     true,
+     true},
+    {"StaticText8", Static, "GroupBox3", {8, 232, 10, 17}, "1", W, true, true},
+    {"StaticText9", Static, "GroupBox3", {752, 232, 61, 17}, "Feldnummer", W, true, true},
+    {"ListBoxSorted", "platform::ListBox", "GroupBox3", {176, 40, 121, 161}, "", W, true, false},
+    {"StaticText14",
+     Static,
+     "GroupBox3",
+     {192, 16, 101, 20},
+     "sortiertes Zielfeld",
+     F2,
+     true,
+     false},
+    {"StaticText27", Static, "GroupBox3", {192, 208, 45, 18}, "Nummer", F3, true, false},
+    {"StaticText28", Static, "GroupBox3", {32, 208, 45, 18}, "Nummer", F3, true, true},
+    {"Fortschritt", Group, "Statistik", {16, 24, 417, 233}, "Fortschritt", W, true, true},
+    {"GroupBox4", Group, "Statistik", {16, 272, 417, 329}, "Zeitscheiben", W, true, true},
+    {"LabelDurchlauf", Lbl, "Fortschritt", {392, 64, 6, 13}, "2", W, true, true},
+    {"LabelAussen", Lbl, "Fortschritt", {384, 136, 6, 13}, "9", W, true, true},
+    {"LabelInnen", Lbl, "Fortschritt", {384, 200, 6, 13}, "9", W, true, true},
+    {"ProgressBarSort",
+     "platform::ProgressBar",
+     "Fortschritt",
+     {16, 40, 385, 16},
+     "",
+     W,
+     true,
+     true},
+    {"StaticText6", Static, "Fortschritt", {152, 16, 75, 20}, "Feldnummer", F1, true, true},
+    {"StaticText7", Static, "Fortschritt", {16, 64, 10, 17}, "0", W, true, true},
+    {"ProgressBarAussen",
+     "platform::ProgressBar",
+     "Fortschritt",
+     {16, 112, 385, 16},
+     "",
+     W,
+     true,
+     true},
+    {"ProgressBarInnen",
+     "platform::ProgressBar",
+     "Fortschritt",
+     {16, 176, 385, 16},
+     "",
+     W,
+     true,
+     true},
+    {"StaticText10", Static, "Fortschritt", {16, 136, 10, 17}, "0", W, true, true},
+    {"StaticText11",
+     Static,
+     "Fortschritt",
+     {128, 88, 125, 20},
+     "äußere Sortierschleife",
+     F1,
+     true,
+     true},
+    {"StaticText12",
+     Static,
+     "Fortschritt",
+     {128, 144, 122, 20},
+     "innere Sortierschleife",
+     F1,
+     true,
+     true},
+    {"StaticText13", Static, "Fortschritt", {16, 200, 10, 17}, "0", W, true, true},
+    {"EditMonthBegins", Edit, "GroupBox4", {120, 24, 33, 21}, "", W, true, true},
+    {"EditDayBegins", Edit, "GroupBox4", {120, 48, 33, 21}, "", W, true, true},
+    {"EditHourBegins", Edit, "GroupBox4", {120, 72, 33, 21}, "", W, true, true},
+    {"EditMinuteBegins", Edit, "GroupBox4", {120, 96, 33, 21}, "", W, true, true},
+    {"EditSecondBegins", Edit, "GroupBox4", {120, 120, 33, 21}, "", W, true, true},
+    {"EditMonthEnd", Edit, "GroupBox4", {352, 24, 33, 21}, "", W, true, true},
+    {"EditDayEnd", Edit, "GroupBox4", {352, 48, 33, 21}, "", W, true, true},
+    {"EditHourEnd", Edit, "GroupBox4", {352, 72, 33, 21}, "", W, true, true},
+    {"EditMinuteEnd", Edit, "GroupBox4", {352, 96, 33, 21}, "", W, true, true},
+    {"EditSecondEnd", Edit, "GroupBox4", {352, 120, 33, 21}, "", W, true, true},
+    {"StaticText15", Static, "GroupBox4", {32, 24, 85, 20}, "Anfangsmonat", F1, true, true},
+    {"StaticText16", Static, "GroupBox4", {48, 48, 68, 20}, "Anfangstag", F1, true, true},
+    {"StaticText17", Static, "GroupBox4", {32, 72, 86, 20}, "Anfangsstunde", F1, true, true},
+    {"StaticText18", Static, "GroupBox4", {32, 96, 88, 20}, "Anfangsminute", F1, true, true},
+    {"StaticText19", Static, "GroupBox4", {16, 120, 102, 20}, "Anfangssekunden", F1, true, true},
+    {"StaticText22", Static, "GroupBox4", {280, 24, 62, 20}, "Endmonat", F1, true, true},
+    {"StaticText23", Static, "GroupBox4", {296, 48, 45, 20}, "Endtag", F1, true, true},
+    {"StaticText24", Static, "GroupBox4", {280, 72, 63, 20}, "Endstunde", F1, true, true},
+    {"StaticText25", Static, "GroupBox4", {280, 96, 65, 20}, "Endminute", F1, true, true},
+    {"StaticText26", Static, "GroupBox4", {264, 120, 79, 20}, "Endsekunden", F1, true, true},
+};
+
+// The text a control shows, in one form for every kind: captions joined with "|".
+QString shownText(QWidget* control)
+{
+    if (auto* tabs = qobject_cast<platform::TabControl*>(control)) {
+        QStringList captions;
+        for (int k = 0; k < tabs->tabBar()->count(); ++k)
+            captions << tabs->tabBar()->tabText(k);
+        return captions.join(u'|');
+    }
+    if (auto* group = qobject_cast<platform::RadioGroup*>(control)) {
+        QStringList parts{group->title()};
+        for (int k = 0; k < group->count(); ++k)
+            parts << group->item(k)->text();
+        return parts.join(u'|');
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(control))
+        return group->title();
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    return {};
+}
+
+class LayoutTest : public WindowFixture
+{
+};
+
+TEST_F(LayoutTest, EveryControlStandsAsLaidOut)
+{
+    ASSERT_EQ(form->controls().size(), qsizetype(std::size(Controls)));
+    for (const Expected& expected : Controls) {
+        SCOPED_TRACE(expected.name);
+        auto* control = form->findChild<QWidget*>(QString::fromLatin1(expected.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(control->metaObject()->className(), expected.className);
+        const QString parent = control->parentWidget() == form->clientArea()
+                                   ? QString()
+                                   : control->parentWidget()->objectName();
+        EXPECT_EQ(parent, QString::fromLatin1(expected.parent));
+        EXPECT_EQ(control->geometry(), expected.geometry);
+        EXPECT_EQ(shownText(control), QString::fromUtf8(expected.text));
+
+        const QFontInfo font(control->font());
+        if (expected.font.family) {
+            EXPECT_EQ(font.family(), QString::fromLatin1(expected.font.family));
+            EXPECT_EQ(control->font().pixelSize(), expected.font.pixelSize);
+            EXPECT_EQ(font.bold(), expected.font.bold);
+            EXPECT_EQ(font.italic(), expected.font.italic);
+        }
+        if (expected.font.colour != 0) {
+            EXPECT_EQ(control->palette().color(QPalette::WindowText).rgb(), expected.font.colour);
+        }
+
+        EXPECT_EQ(control->isEnabled(), expected.enabled);
+        EXPECT_EQ(control->isVisibleTo(form.get()), expected.visible);
+    }
+}
+
+TEST_F(LayoutTest, GroupColoursReachTheirChildren)
+{
+    const struct
+    {
+        QWidget* child;
+        QColor colour;
+    } cases[] = {
+        {form->TrackBarDurchlauf, QColor(160, 160, 164)},
+        {form->RadioGroupCount, QColor(160, 160, 164)},
+        {form->BitBtnFill, QColor(160, 160, 164)},
+        {form->LabelArrayNumber, form->palette().color(QPalette::ToolTipBase)},
+        {form->LabelInnen, QColor(166, 202, 240)},
+        {form->StaticText26, QColor(166, 202, 240)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child->objectName().toStdString());
+        EXPECT_EQ(c.child->palette().color(QPalette::Window), c.colour);
+    }
+}
+
+TEST_F(LayoutTest, KindSettings)
+{
+    EXPECT_EQ(form->TrackBarDurchlauf->minimum(), 1);
+    EXPECT_EQ(form->TrackBarDurchlauf->maximum(), 1000);
+    EXPECT_EQ(form->TrackBarDurchlauf->position(), 2);
+    EXPECT_EQ(form->TrackBarDurchlauf->pageStep(), 2);
+    EXPECT_EQ(form->TrackBarDurchlauf->singleStep(), 1);
+    EXPECT_EQ(form->TrackBarDurchlauf->tickInterval(), 1);
+    EXPECT_NE(form->TrackBarDurchlauf->tickPosition(), QSlider::NoTicks);
+
+    EXPECT_EQ(form->UpDownDurchlauf->minimum(), 1);
+    EXPECT_EQ(form->UpDownDurchlauf->maximum(), 1000);
+    EXPECT_EQ(form->UpDownDurchlauf->position(), 2);
+
+    EXPECT_EQ(form->ScrollBarArrayNumber->minimum(), 1);
+    EXPECT_EQ(form->ScrollBarArrayNumber->maximum(), 2);
+    EXPECT_EQ(form->ScrollBarArrayNumber->position(), 1);
+    EXPECT_EQ(form->ScrollBarArrayNumber->largeStep(), 1);
+    EXPECT_EQ(form->ScrollBarArrayNumber->pageStep(), 0);
+    EXPECT_EQ(form->ScrollBarArrayNumber->orientation(), Qt::Horizontal);
+
+    for (platform::ProgressBar* bar :
+         {form->ProgressBarSort, form->ProgressBarAussen, form->ProgressBarInnen}) {
+        EXPECT_EQ(bar->minimum(), 0);
+        EXPECT_EQ(bar->maximum(), 2);
+        EXPECT_EQ(bar->position(), 0);
+    }
+
+    for (platform::ListBox* list : {form->ListBoxUnsorted, form->ListBoxSorted}) {
+        EXPECT_EQ(list->itemHeight(), 13);
+        EXPECT_EQ(list->count(), 0);
+    }
+
+    EXPECT_EQ(form->TabControlAlgorithm->tabIndex(), 0);
+    EXPECT_EQ(form->RadioGroupPresort->itemIndex(), 0);
+    EXPECT_EQ(form->RadioGroupCount->itemIndex(), 0);
+
+    EXPECT_EQ(form->BitBtnFill->kind(), platform::BitButton::Kind::Ok);
+    EXPECT_EQ(form->BitBtnEscape->kind(), platform::BitButton::Kind::Abort);
+    EXPECT_EQ(form->BitBtnRetry->kind(), platform::BitButton::Kind::Retry);
+    EXPECT_EQ(form->BitBtnClose->kind(), platform::BitButton::Kind::Close);
+    EXPECT_EQ(form->defaultButton(), form->BitBtnFill);
+    EXPECT_EQ(form->BitBtnFill->iconSize(), QSize(18, 18));
+
+    EXPECT_EQ(form->StatusBarStat->panelCount(), 2);
+    EXPECT_EQ(form->StatusBarStat->panel(0)->width(), 350);
+}
+
+// Item k of a group stands at top k * (u div n) + (u mod n) div 2 + h + 1 with u the height
+// left below the caption line: 35 high from 15 for four items, 23 high from 16 for six.
+TEST_F(LayoutTest, RadioItemsStandInOneColumn)
+{
+    const struct
+    {
+        platform::RadioGroup* group;
+        int firstTop;
+        int itemHeight;
+    } cases[] = {{form->RadioGroupPresort, 15, 35}, {form->RadioGroupCount, 16, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group->objectName().toStdString());
+        for (int k = 0; k < c.group->count(); ++k)
+            EXPECT_EQ(c.group->item(k)->geometry(),
+                      QRect(8, c.firstTop + k * c.itemHeight, c.group->width() - 10, c.itemHeight));
+    }
+    // "1000" and "10000" stand beside the two warnings.
+    EXPECT_EQ(form->RadioGroupCount->y() + form->RadioGroupCount->item(4)->y(), 140);
+    EXPECT_EQ(form->RadioGroupCount->y() + form->RadioGroupCount->item(5)->y(), 163);
+}
+
+} // namespace

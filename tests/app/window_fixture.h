@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/morvelkanti.h"
+#include "core/array_store.h"
+#include "platform/date_time_texts.h"
+#include "platform/random.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Readable failure messages for Qt's strings.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+namespace testing_support {
+
+// A window on its own store, with a fixed seed, a fixed clock and the German layouts, so
+// that what it shows does not depend on the machine the tests run on.
+class WindowFixture : public ::testing::Test
+{
+protected:
+    WindowFixture()
+        : store(std::make_unique<core::ArrayStore>()),
+          texts([this] { return now; },
+                platform::DateTimeLayout{QStringLiteral("dd.MM.yy"), QStringLiteral("HH:mm:ss"),
+                                         QStringLiteral("AM"), QStringLiteral("PM")}),
+          form(std::make_unique<TForm1>(
+              TForm1::Services{*store, random, texts, std::uint64_t{20261217}}))
+    {}
+
+    QDateTime now{QDate(2024, 12, 13), QTime(21, 7, 4)};
+    std::unique_ptr<core::ArrayStore> store;
+    platform::Random random{1};
+    platform::DateTimeTexts texts;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace testing_support

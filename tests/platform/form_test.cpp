@@ -1,0 +1,143 @@
+// The window frame: Enter and the default button, the bottom anchor, scrolling.
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* client = form.clientArea();
+        slider = new QSlider(Qt::Horizontal, client);
+        slider->setGeometry(10, 10, 150, 30);
+        radio = new QRadioButton("Auswahl", client);
+        radio->setGeometry(10, 50, 100, 20);
+        list = new QListView(client);
+        list->setGeometry(10, 80, 100, 60);
+        edit = new QLineEdit(client);
+        edit->setGeometry(10, 150, 100, 20);
+        other = new QPushButton("Füllen", client);
+        other->setGeometry(200, 10, 80, 25);
+        other->setAutoDefault(true);
+        ok = new QPushButton("OK", client);
+        ok->setGeometry(200, 50, 80, 25);
+        form.setDefaultButton(ok);
+        form.resize(400, 300);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // Sends Enter the way the keyboard does: to the focused control first.
+    void pressEnter(QWidget* focus)
+    {
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key_Return);
+    }
+
+    platform::Form form{QSize(400, 300)};
+    QSlider* slider = nullptr;
+    QRadioButton* radio = nullptr;
+    QListView* list = nullptr;
+    QLineEdit* edit = nullptr;
+    QPushButton* other = nullptr;
+    QPushButton* ok = nullptr;
+};
+
+TEST_F(FormTest, EnterOnAControlThatIsNoButtonPressesTheDefaultButton)
+{
+    EXPECT_EQ(form.defaultButton(), ok);
+    for (QWidget* focus : std::initializer_list<QWidget*>{slider, radio, list, edit}) {
+        QSignalSpy spy(ok, &QPushButton::clicked);
+        pressEnter(focus);
+        EXPECT_EQ(spy.count(), 1) << focus->metaObject()->className();
+    }
+}
+
+TEST_F(FormTest, EnterPressesNothingWhileTheDefaultButtonIsDisabledOrHidden)
+{
+    QSignalSpy spy(ok, &QPushButton::clicked);
+    ok->setEnabled(false);
+    pressEnter(slider);
+    EXPECT_EQ(spy.count(), 0);
+    ok->setEnabled(true);
+    ok->hide();
+    pressEnter(slider);
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(FormTest, EnterOnAButtonPressesThatButton)
+{
+    QSignalSpy okSpy(ok, &QPushButton::clicked);
+    QSignalSpy otherSpy(other, &QPushButton::clicked);
+    pressEnter(other);
+    EXPECT_EQ(otherSpy.count(), 1);
+    EXPECT_EQ(okSpy.count(), 0);
+}
+
+TEST_F(FormTest, OtherKeysStillReachTheControls)
+{
+    slider->setValue(0);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(slider->value(), 1);
+}
+
+class FormLayoutTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bottom = new QWidget(form.clientArea());
+        bottom->setGeometry(0, 280, 400, 20);
+        form.setBottomWidget(bottom);
+        child = new QWidget(form.clientArea());
+        child->setGeometry(30, 40, 100, 50);
+    }
+
+    platform::Form form{QSize(400, 300)};
+    QWidget* bottom = nullptr;
+    QWidget* child = nullptr;
+};
+
+TEST_F(FormLayoutTest, WiderWindowWidensOnlyTheBottomWidget)
+{
+    form.resize(600, 350);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    EXPECT_EQ(bottom->geometry(), QRect(0, 330, 600, 20));
+    EXPECT_EQ(child->geometry(), QRect(30, 40, 100, 50));
+    EXPECT_FALSE(form.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form.verticalScrollBar()->isVisible());
+}
+
+TEST_F(FormLayoutTest, SmallerWindowScrollsTheClientArea)
+{
+    form.resize(250, 200);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    EXPECT_TRUE(form.horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(form.verticalScrollBar()->isVisible());
+    EXPECT_EQ(form.clientArea()->size(), QSize(400, 300));
+    EXPECT_EQ(bottom->geometry(), QRect(0, 280, 400, 20));
+    EXPECT_EQ(child->geometry(), QRect(30, 40, 100, 50));
+    EXPECT_EQ(form.frameShape(), QFrame::NoFrame);
+}
+
+} // namespace
