@@ -9,6 +9,7 @@
 #include "platform/error_box.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
+#include "platform/input_hold.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/progress_bar.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <algorithm>
 #include <cmath>
@@ -391,14 +393,57 @@ QString number(long long value)
     return QString::number(value);
 }
 
-// Turns the run sort's notifications into the positions of the pass and step bars.
-struct SortProgress
+// Turns the run sort's notifications into the positions of the pass and step bars, and keeps
+// the window alive while the runs hold the thread.
+class SortProgress
 {
-    platform::ProgressBar& passBar;
-    platform::ProgressBar& stepBar;
+public:
+    SortProgress(platform::ProgressBar& passBar, platform::ProgressBar& stepBar,
+                 platform::InputHold& hold)
+        : m_passBar(passBar), m_stepBar(stepBar), m_hold(hold),
+          m_stepsShown(static_cast<std::uint16_t>(
+              std::clamp(stepBar.lastDistinctPosition(), 0, 0xFFFF)))
+    {
+    }
 
-    void pass(std::uint16_t p) { passBar.setPosition(p); }
-    void step(std::uint16_t i) { stepBar.setPosition(i); }
+    void pass(std::uint16_t p)
+    {
+        flushStep();
+        m_passBar.setPosition(p);
+        // The clock is read only every few passes: a pass over ten elements takes nanoseconds.
+        if ((++m_passesSincePoll & 0x3F) == 0)
+            m_hold.poll();
+    }
+
+    // Steps beyond the bar's last distinct position all look alike, so only the last of them
+    // is handed on (at the next pass or the end of the run); the rest costs one compare.
+    void step(std::uint16_t i)
+    {
+        if (i <= m_stepsShown) {
+            m_stepBar.setPosition(i);
+            m_pendingStep = 0;
+        } else {
+            m_pendingStep = i;
+        }
+    }
+
+    // Hands on the last step of the pass; the bar then stands where every step would have
+    // left it.
+    void flushStep()
+    {
+        if (m_pendingStep != 0) {
+            m_stepBar.setPosition(m_pendingStep);
+            m_pendingStep = 0;
+        }
+    }
+
+private:
+    platform::ProgressBar& m_passBar;
+    platform::ProgressBar& m_stepBar;
+    platform::InputHold& m_hold;
+    const std::uint16_t m_stepsShown;
+    std::uint16_t m_pendingStep = 0;
+    unsigned m_passesSincePoll = 0;
 };
 
 } // namespace
@@ -641,18 +686,37 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
 
     writeStartText();
     if (TabControlAlgorithm->tabIndex() == 0) {
+        // Repaints go on while the runs hold the thread; clicks and keys wait for the end.
+        platform::InputHold hold;
+        const QScopedValueRollback sorting(m_sorting, true);
         const std::uint16_t runs = m_store.ArrayCount;
         const int elements = m_store.ElementCount;
-        SortProgress progress{*ProgressBarAussen, *ProgressBarInnen};
+        SortProgress progress(*ProgressBarAussen, *ProgressBarInnen, hold);
         for (std::uint16_t run = 1; run <= runs; ++run) {
             ProgressBarSort->setPosition(run);
+            hold.poll();
+            if (m_closeRequested) {
+                // The window is gone: end at once and let the program finish.
+                hold.dropHeldInput();
+                return;
+            }
             stamp(core::StampKind::Begin, run);
             core::bubbleSortRun(m_store.SortedArrays.array(run), elements, progress);
+            progress.flushStep();
             stamp(core::StampKind::End, run);
         }
     }
     writeStopText();
     showShownArray(true);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A close request that arrives while the runs hold the thread ends them after the current
+    // run; the window closes now.
+    if (m_sorting)
+        m_closeRequested = true;
+    platform::Form::closeEvent(event);
 }
 
 void TForm1::ScrollBarArrayNumberChange(QObject* /*Sender*/)

@@ -54,7 +54,6 @@ class TabControl;
 class TrackBar;
 } // namespace platform
 
-struct LayoutRow;
 
 class TForm1 : public platform::Form
 {
@@ -168,8 +167,10 @@ public:
     // Every control in the layout's order, for tests and tools that walk the window.
     const QList<QWidget*>& controls() const { return m_controls; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
-    friend struct LayoutRow;
 
     void createControls();
     void applyControlSettings();
@@ -186,6 +187,8 @@ private:
     platform::DateTimeTexts& m_texts;
     std::optional<std::uint64_t> m_seed;
     QList<QWidget*> m_controls;
+    bool m_sorting = false;        // the runs of a sort hold the thread
+    bool m_closeRequested = false; // the window was closed while they did
 };
 
 // The program's one main window, set when it is created.

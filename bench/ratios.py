@@ -2,7 +2,9 @@
 """Runs a benchmark binary and checks each candidate against its baseline from the same run.
 
 Usage: python3 bench/ratios.py PATH/TO/core_benchmarks [--repetitions N] [extra benchmark args]
+       python3 bench/ratios.py PATH/TO/window_benchmarks ...
 
+Checks the pairs of which the binary holds at least one half (each binary holds its own pairs).
 Prints, per pair, the median CPU time of candidate and baseline and their ratio; exits 1 when a
 ratio is above its limit or a benchmark is missing. CPU time rather than wall time, because the
 machine may be shared with builds.
@@ -18,6 +20,12 @@ PAIRS = [
     ("BM_StoreWholeTableCopy", "BM_Memcpy40MB", 1.20),
     ("BM_FillRandom1000x10000", "BM_FillReference", 1.50),
     ("BM_BubbleRun10000", "BM_BubbleReference10000", 0.30),
+    ("BM_Sort10000/shell", "BM_StdSort10000", 3.0),
+    ("BM_Sort10000/quick", "BM_StdSort10000", 3.0),
+    ("BM_Sort10000/bucket", "BM_StdSort10000", 3.0),
+    ("BM_Sort10000/index", "BM_StdSort10000", 3.0),
+    ("BM_Sort10000/merge", "BM_StdSort10000", 3.0),
+    ("BM_BrowseStep10000", "BM_BrowseStepReferenceListWidgets", 0.05),
 ]
 
 
@@ -31,6 +39,13 @@ def run(binary, repetitions, extra):
     ]
     result = subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True)
     return json.loads(result.stdout)
+
+
+def listed(binary, extra):
+    """The names of the benchmarks the binary would run with these arguments."""
+    command = [binary, "--benchmark_list_tests=true", *extra]
+    result = subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True)
+    return set(result.stdout.split())
 
 
 def medians(report):
@@ -52,23 +67,29 @@ def main():
     parser.add_argument("--repetitions", type=int, default=5)
     args, extra = parser.parse_known_args()
 
+    names = listed(args.binary, extra)
+    pairs = [pair for pair in PAIRS if pair[0] in names or pair[1] in names]
+    if not pairs:
+        print(f"{args.binary} holds none of the benchmarks of the known pairs")
+        return 1
+
     report = run(args.binary, args.repetitions, extra)
     times = medians(report)
     context = report.get("context", {})
     print(f"{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
           f"{args.repetitions} repetitions, median CPU time")
-    print(f"{'candidate':<26}{'baseline':<26}{'cand ms':>10}{'base ms':>10}{'ratio':>8}{'limit':>8}")
+    print(f"{'candidate':<26}{'baseline':<36}{'cand ms':>10}{'base ms':>10}{'ratio':>8}{'limit':>8}")
 
     failed = False
-    for candidate, baseline, limit in PAIRS:
+    for candidate, baseline, limit in pairs:
         if candidate not in times or baseline not in times:
-            print(f"{candidate:<26}{baseline:<26}  missing or failed")
+            print(f"{candidate:<26}{baseline:<36}  missing or failed")
             failed = True
             continue
         ratio = times[candidate] / times[baseline]
         verdict = "" if ratio <= limit else "  TOO SLOW"
         failed |= ratio > limit
-        print(f"{candidate:<26}{baseline:<26}{times[candidate]:>10.2f}{times[baseline]:>10.2f}"
+        print(f"{candidate:<26}{baseline:<36}{times[candidate]:>10.2f}{times[baseline]:>10.2f}"
               f"{ratio:>8.3f}{limit:>8.2f}{verdict}")
     return 1 if failed else 0
 

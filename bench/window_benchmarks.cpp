@@ -1,0 +1,148 @@
+// The browse step of the window next to a plain item-by-item listing in the same process, so
+// that bench/ratios.py compares medians of one run instead of absolute times.
+
+#include "app/morvelkanti.h"
+#include "core/array_store.h"
+#include "core/fill.h"
+#include "platform/bit_button.h"
+#include "platform/date_time_texts.h"
+#include "platform/fonts.h"
+#include "platform/list_box.h"
+#include "platform/radio_group.h"
+#include "platform/random.h"
+#include "platform/scroll_bar.h"
+#include "platform/track_bar.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QListWidget>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+namespace {
+
+constexpr std::uint64_t Seed = 20261217;
+constexpr int Runs = core::MaxArrays;
+constexpr int Elements = core::MaxElements;
+
+platform::DateTimeTexts fixedTexts()
+{
+    return platform::DateTimeTexts([] { return QDateTime(QDate(2024, 12, 13), QTime(21, 7, 4)); },
+                                   {QStringLiteral("dd.MM.yy"), QStringLiteral("HH:mm:ss"),
+                                    QStringLiteral("AM"), QStringLiteral("PM")});
+}
+
+// Counts the paint events of the lists' viewports, to show that each step paints both lists.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(std::initializer_list<QAbstractScrollArea*> lists)
+    {
+        for (QAbstractScrollArea* list : lists)
+            list->viewport()->installEventFilter(this);
+    }
+
+    std::int64_t paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// 1000 arrays of 10000 elements, filled at random and shown; every step moves the array
+// scroll bar between arrays 1 and 2, which lists 10000 values in each of the two lists and
+// paints what is on screen.
+void BM_BrowseStep10000(benchmark::State& state)
+{
+    const auto store = std::make_unique<core::ArrayStore>();
+    platform::Random random;
+    platform::DateTimeTexts texts = fixedTexts();
+    TForm1 form({*store, random, texts, Seed});
+    form.TrackBarDurchlauf->setPosition(Runs);
+    form.RadioGroupCount->setItemIndex(5);
+    form.BitBtnFill->click();
+    // As after a sort, when the sorted list is on screen too; the fill alone leaves it hidden.
+    form.ListBoxSorted->setVisible(true);
+    form.show();
+    int position = 2;
+    form.ScrollBarArrayNumber->setPosition(position);
+    QCoreApplication::processEvents();
+    if (form.ListBoxUnsorted->count() != Elements || form.ListBoxSorted->count() != Elements) {
+        state.SkipWithError("the window did not list 10000 elements");
+        return;
+    }
+
+    PaintCounter counter{form.ListBoxUnsorted, form.ListBoxSorted};
+    for (auto _ : state) {
+        position = position == 1 ? 2 : 1;
+        form.ScrollBarArrayNumber->setPosition(position);
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 2 * Elements);
+    state.counters["list_paints_per_step"] =
+        static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BrowseStep10000)->Unit(benchmark::kMillisecond);
+
+// The same 20000 values, the same list sizes, listed the obvious way: one widget item per
+// value, then the same event processing.
+void BM_BrowseStepReferenceListWidgets(benchmark::State& state)
+{
+    const auto store = std::make_unique<core::ArrayStore>();
+    store->ArrayCount = 2;
+    store->ElementCount = Elements;
+    platform::Random random(Seed);
+    core::fillArrays(*store, static_cast<int>(core::PresortMode::Random), random);
+    store->copyUnsortedToSorted();
+
+    QWidget window;
+    window.resize(320, 200);
+    auto* unsorted = new QListWidget(&window);
+    auto* sorted = new QListWidget(&window);
+    unsorted->setGeometry(24, 20, 121, 161);
+    sorted->setGeometry(176, 20, 121, 161);
+    window.show();
+    QCoreApplication::processEvents();
+
+    PaintCounter counter{unsorted, sorted};
+    int shown = 1;
+    for (auto _ : state) {
+        shown = shown == 1 ? 2 : 1;
+        for (auto [list, table] : {std::pair{unsorted, &store->UnsortedArrays},
+                                   std::pair{sorted, &store->SortedArrays}}) {
+            list->clear();
+            const std::int32_t* values = table->array(shown);
+            for (int i = 0; i < Elements; ++i)
+                list->addItem(QString::number(values[i]));
+        }
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 2 * Elements);
+    state.counters["list_paints_per_step"] =
+        static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BrowseStepReferenceListWidgets)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The look and faces the window was laid out with, as the program itself starts.
+    QApplication::setStyle(QStringLiteral("Windows"));
+    QApplication application(argc, argv);
+    platform::registerFontSubstitutes();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+
+namespace platform {
+
+// Keeps the program's windows alive while a long piece of work holds the user-interface
+// thread. poll(), called often from the work, lets pending repaints, exposures and window
+// system messages (the close request among them) through every interval; the user's input
+// (mouse, keys, wheel, shortcuts) is held back meanwhile and delivered, in order, when the
+// hold ends. So a click made during the work waits for it instead of being lost, and the
+// desktop never sees a window that has stopped answering.
+class InputHold : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultIntervalMs = 40;
+
+    explicit InputHold(int intervalMs = DefaultIntervalMs);
+    // Ends the hold and posts the held input to where it was going.
+    ~InputHold() override;
+
+    // Cheap enough to call thousands of times a second: reads the clock and, once the
+    // interval has passed, handles what is pending.
+    void poll()
+    {
+        if (m_clock.hasExpired(m_intervalMs))
+            pump();
+    }
+    // Handles what is pending now, input held back.
+    void pump();
+    // Forgets the held input, for when the windows it was meant for are going away.
+    void dropHeldInput() { m_held.clear(); }
+
+    std::size_t heldCount() const { return m_held.size(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QElapsedTimer m_clock;
+    int m_intervalMs;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
+};
+
+} // namespace platform

@@ -1,0 +1,218 @@
+// "Sortieren": every run sorted in place, the progress bars, the stamps and status texts, a
+// time text that cannot be read, and the tabs that have no run.
+#include "core/bubble_sort.h"
+#include "platform/bit_button.h"
+#include "platform/error_box.h"
+#include "platform/list_box.h"
+#include "platform/progress_bar.h"
+#include "platform/radio_group.h"
+#include "platform/status_bar.h"
+#include "platform/tab_control.h"
+#include "platform/track_bar.h"
+#include "window_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using testing_support::WindowFixture;
+
+struct ErrorRecord
+{
+    QString title;
+    QString text;
+};
+
+class SortTest : public WindowFixture
+{
+protected:
+    SortTest()
+    {
+        platform::setErrorPresenter([this](const QString& title, const QString& text) {
+            errors.push_back({title, text});
+        });
+    }
+    ~SortTest() override { platform::setErrorPresenter({}); }
+
+    // Run count, element count item and presort item, then fill.
+    void fill(int runs, int countItem, int presortItem = 0)
+    {
+        form->TrackBarDurchlauf->setPosition(runs);
+        form->RadioGroupCount->setItemIndex(countItem);
+        form->RadioGroupPresort->setItemIndex(presortItem);
+        form->BitBtnFill->click();
+    }
+
+    std::vector<std::int32_t> unsorted(int r) const
+    {
+        const std::int32_t* a = store->UnsortedArrays.array(r);
+        return {a, a + store->ElementCount};
+    }
+    std::vector<std::int32_t> sorted(int r) const
+    {
+        const std::int32_t* a = store->SortedArrays.array(r);
+        return {a, a + store->ElementCount};
+    }
+
+    QStringList timeEdits() const
+    {
+        QStringList texts;
+        for (QLineEdit* edit :
+             {form->EditMonthBegins, form->EditDayBegins, form->EditHourBegins,
+              form->EditMinuteBegins, form->EditSecondBegins, form->EditMonthEnd, form->EditDayEnd,
+              form->EditHourEnd, form->EditMinuteEnd, form->EditSecondEnd})
+            texts << edit->text();
+        return texts;
+    }
+
+    std::vector<ErrorRecord> errors;
+};
+
+// Every presort mode at a small size: each run leaves its array ascending, holding the same
+// values; nothing outside elements 1..N of arrays 1..a changes.
+TEST_F(SortTest, EveryRunSortsItsArrayAndNothingElse)
+{
+    const struct
+    {
+        int runs;
+        int countItem;
+        int presortItem;
+    } cases[] = {{3, 0, 0}, {3, 1, 1}, {2, 2, 2}, {4, 0, 3}, {1, 3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.runs << " runs, item " << c.countItem << ", mode " << c.presortItem);
+        form->BitBtnRetry->click(); // back to a state that can fill, whatever came before
+        // Something to watch beyond the arrays and elements in use.
+        store->UnsortedArrays(c.runs + 1, 1) = 4711;
+        fill(c.runs, c.countItem, c.presortItem);
+        const std::int32_t beyondArray = store->SortedArrays(c.runs + 1, 1);
+        const std::int32_t beyondElement = store->SortedArrays(1, store->ElementCount + 1);
+        std::vector<std::vector<std::int32_t>> before;
+        for (int r = 1; r <= c.runs; ++r)
+            before.push_back(unsorted(r));
+
+        form->ButtonSort->click();
+
+        for (int r = 1; r <= c.runs; ++r) {
+            std::vector<std::int32_t> expected = before[r - 1];
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(sorted(r), expected) << "array " << r;
+            EXPECT_EQ(unsorted(r), before[r - 1]) << "the filled array stays as filled";
+        }
+        EXPECT_EQ(store->SortedArrays(c.runs + 1, 1), beyondArray);
+        EXPECT_EQ(store->SortedArrays(1, store->ElementCount + 1), beyondElement);
+        ASSERT_EQ(form->ListBoxSorted->count(), store->ElementCount);
+        for (int i = 0; i < store->ElementCount; ++i)
+            ASSERT_EQ(form->ListBoxSorted->value(i),
+                      store->SortedArrays(store->ArrayNumber, i + 1));
+    }
+}
+
+// The bars stand where the last run left them: the run bar at a, the pass bar at that run's
+// last pass, the step bar at N div 2.
+TEST_F(SortTest, ProgressBarsStandWhereTheLastRunLeftThem)
+{
+    fill(3, 1); // 3 runs of 100 elements
+    std::vector<std::int32_t> last = unsorted(3);
+    const std::uint16_t passes =
+        core::bubbleSortRun(last.data(), int(last.size()), core::NoProgress{});
+
+    form->ButtonSort->click();
+
+    EXPECT_EQ(form->ProgressBarSort->position(), 3);
+    EXPECT_EQ(form->ProgressBarAussen->position(), passes);
+    EXPECT_EQ(form->ProgressBarInnen->position(), 50);
+    // The ranges are not the sort's to change.
+    EXPECT_EQ(form->ProgressBarSort->maximum(), 3);
+    EXPECT_EQ(form->ProgressBarAussen->maximum(), 2);
+    EXPECT_EQ(form->ProgressBarInnen->maximum(), 2);
+}
+
+TEST_F(SortTest, StampsAndStatusTexts)
+{
+    now = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 4));
+    texts.setLayout({QStringLiteral("M/d/yy"), QStringLiteral("h:mm:ss AP"), QStringLiteral("AM"),
+                     QStringLiteral("PM")});
+    fill(2, 0);
+    form->ButtonSort->click();
+
+    EXPECT_EQ(form->StatusBarStat->panelText(0), "   Programmstart    3/5/24  um 9:07:04 AM Uhr");
+    EXPECT_EQ(form->StatusBarStat->panelText(1),
+              "   letzter Programmstopp    3/5/24  um 9:07:04 AM Uhr");
+    EXPECT_EQ(timeEdits(), QStringList({"3", "5", "9", "7", "4", "3", "5", "9", "7", "4"}));
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(store->MonthBegins(r), 3);
+        EXPECT_EQ(store->DayBegins(r), 5);
+        EXPECT_EQ(store->HourEnd(r), 9);
+        EXPECT_EQ(store->SecondEnd(r), 4);
+    }
+    EXPECT_EQ(store->MonthBegins(3), 0) << "no third run";
+    // The start stamps keep the texts filtered; the stop text keeps them as read.
+    EXPECT_EQ(store->DateBegins, "3524");
+    EXPECT_EQ(store->DateEnd, "3/5/24");
+    EXPECT_EQ(store->TimeEnd, "9:07:04 AM");
+    EXPECT_TRUE(errors.empty());
+}
+
+// A time text the stamp cannot read ends the sort in the first start stamp: the fields before
+// the bad one are stored, the error box shows the piece, nothing after it happens.
+TEST_F(SortTest, AnUnreadableTimeEndsTheSortWithTheErrorBox)
+{
+    fill(2, 0);
+    const std::vector<std::int32_t> firstArray = sorted(1);
+    const QString stopBefore = form->StatusBarStat->panelText(1);
+    const QStringList editsBefore = timeEdits();
+    texts.setLayout({QStringLiteral("dd.MM.yy"), QStringLiteral("HH:mm:s'A'"), QStringLiteral("AM"),
+                     QStringLiteral("PM")});
+
+    form->ButtonSort->click();
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "'4A' ist kein gültiger Integerwert.");
+    EXPECT_FALSE(errors[0].title.isEmpty());
+    EXPECT_EQ(store->MonthBegins(1), 12);
+    EXPECT_EQ(store->DayBegins(1), 13);
+    EXPECT_EQ(store->HourBegins(1), 21);
+    EXPECT_EQ(store->MinuteBegins(1), 7);
+    EXPECT_EQ(store->SecondBegins(1), 0) << "the bad field keeps its old value";
+    EXPECT_EQ(timeEdits(), editsBefore) << "the failing stamp writes no edit";
+    EXPECT_EQ(sorted(1), firstArray) << "the run never started";
+    EXPECT_EQ(form->StatusBarStat->panelText(1), stopBefore) << "no stop text";
+    EXPECT_TRUE(form->StatusBarStat->panelText(0).startsWith("   Programmstart    13.12.24  um "));
+    EXPECT_EQ(form->ListBoxSorted->count(), 0) << "no listing";
+    EXPECT_FALSE(form->ButtonSort->isEnabled());
+    EXPECT_TRUE(form->BitBtnRetry->isEnabled());
+}
+
+// Tabs without a run of their own write the start and stop texts and list the copy as filled,
+// and change nothing else.
+TEST_F(SortTest, OtherTabsMakeNoRun)
+{
+    fill(2, 0);
+    form->TabControlAlgorithm->setTabIndex(4);
+    const std::vector<std::int32_t> before = sorted(1);
+    const QStringList editsBefore = timeEdits();
+
+    form->ButtonSort->click();
+
+    EXPECT_EQ(sorted(1), before);
+    EXPECT_EQ(timeEdits(), editsBefore);
+    EXPECT_EQ(store->MonthBegins(1), 0);
+    for (platform::ProgressBar* bar :
+         {form->ProgressBarSort, form->ProgressBarAussen, form->ProgressBarInnen})
+        EXPECT_EQ(bar->position(), 0);
+    EXPECT_EQ(form->StatusBarStat->panelText(0), "   Programmstart    13.12.24  um 21:07:04 Uhr");
+    EXPECT_EQ(form->StatusBarStat->panelText(1),
+              "   letzter Programmstopp    13.12.24  um 21:07:04 Uhr");
+    EXPECT_EQ(store->DateBegins, "13.12.24") << "the start text keeps the date as read";
+    EXPECT_EQ(form->ListBoxSorted->count(), 10);
+    EXPECT_EQ(form->ListBoxSorted->value(0), store->UnsortedArrays(1, 1));
+    EXPECT_FALSE(form->ButtonSort->isEnabled());
+    EXPECT_FALSE(form->BitBtnEscape->isEnabled());
+}
+
+} // namespace
