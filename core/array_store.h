@@ -42,15 +42,22 @@ private:
 };
 
 // One entry per run, indexed from 1 by the run number.
-class TimeTable
+template <class Entry> class RunTable
 {
 public:
-    std::int32_t& operator()(int r) { return m_entries[r - 1]; }
-    std::int32_t operator()(int r) const { return m_entries[r - 1]; }
+    Entry& operator()(int r) { return m_entries[r - 1]; }
+    Entry operator()(int r) const { return m_entries[r - 1]; }
+    // Entries 1..count, in run order.
+    const Entry* begin() const { return m_entries; }
 
 private:
-    std::int32_t m_entries[MaxArrays]{};
+    Entry m_entries[MaxArrays]{};
 };
+
+// A part (month, day, hour, minute or second) of every run's start or end stamp.
+using TimeTable = RunTable<std::int32_t>;
+// Every run's duration in nanoseconds, from a monotonic clock.
+using DurationTable = RunTable<std::int64_t>;
 
 // Everything the program keeps: the arrays as filled and as sorted, the counters that say
 // what is in use and shown, and the time stamps of every run. One store lives as long as the
@@ -79,6 +86,10 @@ struct ArrayStore
     TimeTable HourEnd;
     TimeTable MinuteEnd;
     TimeTable SecondEnd;
+
+    // How long each run's algorithm took, progress notifications included, to the
+    // nanosecond; the stamps above only resolve seconds.
+    DurationTable RunDurations;
 
     // The settings the window starts with: 10 elements, 2 arrays, array 1 shown.
     void applyInitialSettings()

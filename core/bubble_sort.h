@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sort_counting.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -46,7 +48,27 @@ inline void exactStep(std::int32_t* a, int n, int i)
         std::swap(back[0], back[1]);
 }
 
-// One pass without any exchange bookkeeping. Within a pass the front pair carries the running
+// exactStep for an instrumented run, reporting its comparisons and exchanges. A twin rather
+// than a progress parameter on exactStep, because that parameter alone changes how the
+// compiler lays out the uninstrumented runs.
+template <class Progress> void countedExactStep(std::int32_t* a, int n, int i, Progress& progress)
+{
+    std::int32_t* front = a + (i - 1);
+    noteCompare(progress);
+    if (front[0] > front[1]) {
+        std::swap(front[0], front[1]);
+        noteExchange(progress);
+    }
+    std::int32_t* back = a + (n - i - 1);
+    noteCompare(progress);
+    if (back[1] < back[0]) {
+        std::swap(back[0], back[1]);
+        noteExchange(progress);
+    }
+}
+
+// One pass that does not track whether it exchanged anything (an instrumented run counts
+// the exchanges, nothing else does). Within a pass the front pair carries the running
 // maximum rightwards and the back pair the running minimum leftwards, so both stay in
 // registers and only the element left behind is stored; the compare-exchange is a min/max
 // pair, which avoids the mispredicted branches of the plain loop.
@@ -62,10 +84,20 @@ template <class Progress> void passBody(std::int32_t* a, int n, Progress& progre
     for (int i = 1; i < h; ++i) {
         progress.step(static_cast<std::uint16_t>(i));
         const std::int32_t x = a[i];
+        noteCompare(progress);
+        // The carried maximum and x trade places exactly when x is the smaller; only an
+        // instrumented run spends the branch on telling.
+        if constexpr (countsExchanges<Progress>)
+            if (x < carriedMax)
+                progress.exchanged();
         const std::int32_t stays = x < carriedMax ? x : carriedMax;
         carriedMax = x < carriedMax ? carriedMax : x;
         a[i - 1] = stays;
         const std::int32_t y = a[n - 1 - i];
+        noteCompare(progress);
+        if constexpr (countsExchanges<Progress>)
+            if (carriedMin < y)
+                progress.exchanged();
         const std::int32_t behind = y < carriedMin ? carriedMin : y;
         carriedMin = y < carriedMin ? y : carriedMin;
         a[n - i] = behind;
@@ -73,14 +105,20 @@ template <class Progress> void passBody(std::int32_t* a, int n, Progress& progre
     a[h - 1] = carriedMax;
     a[n - h] = carriedMin;
     progress.step(static_cast<std::uint16_t>(h));
-    exactStep(a, n, h);
+    if constexpr (countsComparisons<Progress> || countsExchanges<Progress>)
+        countedExactStep(a, n, h, progress);
+    else
+        exactStep(a, n, h);
 }
 
 } // namespace detail
 
 // One pass p over a[0..n-1] (a[0] is element 1): progress.pass(p), then for i = 1..n/2
 // progress.step(i) and the front and back compare-exchange. Returns whether it exchanged
-// anything, which is exactly when the array was not ascending before.
+// anything, which is exactly when the array was not ascending before. Counted: two
+// comparisons per step, the pass that finds the array ascending included (the check that
+// lets it skip its body stands for those comparisons), and one exchange per compare-exchange
+// that changed the array.
 template <class Progress>
 bool bubblePass(std::int32_t* a, int n, std::uint16_t p, Progress&& progress)
 {
@@ -89,8 +127,11 @@ bool bubblePass(std::int32_t* a, int n, std::uint16_t p, Progress&& progress)
     if (exchanges) {
         detail::passBody(a, n, progress);
     } else {
-        for (int i = 1; i <= n / 2; ++i)
+        for (int i = 1; i <= n / 2; ++i) {
             progress.step(static_cast<std::uint16_t>(i));
+            detail::noteCompare(progress);
+            detail::noteCompare(progress);
+        }
     }
     return exchanges;
 }

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/bucket_sort.h"
+#include "core/sort_counting.h"
+#include "core/sort_workspace.h"
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace core {
+
+namespace detail {
+
+// True when values lowest..highest fit Index-Sort's count table, so that it counts rather
+// than taking its byte-wise fallback.
+constexpr bool indexSortFits(std::int32_t lowest, std::int32_t highest)
+{
+    return std::int64_t{highest} - lowest < IndexSortSpan;
+}
+
+// Puts the count table back to all zero when a progress sink throws in the middle of a run,
+// because the next run counts on it.
+class CountTableGuard
+{
+public:
+    CountTableGuard(std::uint16_t* counts, std::int64_t span) : m_counts(counts), m_span(span) {}
+    ~CountTableGuard()
+    {
+        if (m_counts != nullptr)
+            std::memset(m_counts, 0, static_cast<std::size_t>(m_span) * sizeof(std::uint16_t));
+    }
+    CountTableGuard(const CountTableGuard&) = delete;
+    CountTableGuard& operator=(const CountTableGuard&) = delete;
+
+    // The run has consumed every count, so the table is zero already.
+    void release() { m_counts = nullptr; }
+
+private:
+    std::uint16_t* m_counts;
+    std::int64_t m_span;
+};
+
+// Index-Sort for values too far apart for the count table: a counting sort per byte, least
+// significant first, with the sign bit flipped so that negative values come first. Pass 1
+// counts all four bytes, step = element; passes 2..5 place every element by byte 1..4
+// between the array and the workspace's buffer, step k = k-th element placed. Returns 5.
+template <class Progress>
+std::uint16_t indexSortByBytes(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
+{
+    constexpr std::uint32_t SignBit = 0x80000000u;
+    std::uint32_t(*const counts)[256] = workspace.byteCounts();
+    std::memset(counts, 0, sizeof(std::uint32_t) * 4 * 256);
+    progress.pass(1);
+    for (int i = 0; i < n; ++i) {
+        progress.step(static_cast<std::uint16_t>(i + 1));
+        const std::uint32_t key = static_cast<std::uint32_t>(a[i]) ^ SignBit;
+        for (int d = 0; d < 4; ++d)
+            ++counts[d][(key >> (8 * d)) & 0xFFu];
+    }
+    // Each count becomes the place where that byte value's first element goes.
+    for (int d = 0; d < 4; ++d) {
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : counts[d])
+            start += std::exchange(c, start);
+    }
+    std::int32_t* from = a;
+    std::int32_t* to = workspace.buffer();
+    for (int d = 0; d < 4; ++d) {
+        progress.pass(static_cast<std::uint16_t>(d + 2));
+        for (int i = 0; i < n; ++i) {
+            progress.step(static_cast<std::uint16_t>(i + 1));
+            const std::uint32_t key = static_cast<std::uint32_t>(from[i]) ^ SignBit;
+            to[counts[d][(key >> (8 * d)) & 0xFFu]++] = from[i];
+            noteExchange(progress);
+        }
+        std::swap(from, to);
+    }
+    // Four placements end where they started, in the array.
+    return 5;
+}
+
+} // namespace detail
+
+// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by counting and
+// returns the last pass. Pass 1 counts element i's value in the workspace's table at index
+// value minus smallest value, step i (i = 1..n); pass 2 walks the table upwards and writes
+// each value as often as it was counted, step k = k-th element written; returns 2. Values
+// more than IndexSortSpan apart (only possible from outside the fill) are sorted byte-wise
+// instead, see detail::indexSortByBytes, and the run returns 5. With fewer than two
+// elements there is just pass 1 without steps. Counted: no comparisons, as it orders by
+// counting (the search for the smallest and greatest value only sizes the table), and as
+// moves every element written, into the array or, in the fallback, into the buffer.
+template <class Progress>
+std::uint16_t indexSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
+{
+    if (n < 2) {
+        progress.pass(1);
+        return 1;
+    }
+    std::int32_t lowest = 0;
+    std::int32_t highest = 0;
+    detail::valueRange(a, n, lowest, highest);
+    if (!detail::indexSortFits(lowest, highest))
+        return detail::indexSortByBytes(a, n, workspace, progress);
+
+    const std::int64_t span = std::int64_t{highest} - lowest + 1;
+    std::uint16_t* const counts = workspace.indexCounts();
+    detail::CountTableGuard guard(counts, span);
+    // A count never exceeds n <= MaxElements, so 16 bits hold it.
+    progress.pass(1);
+    for (int i = 0; i < n; ++i) {
+        progress.step(static_cast<std::uint16_t>(i + 1));
+        ++counts[static_cast<std::uint32_t>(a[i] - static_cast<std::int64_t>(lowest))];
+    }
+
+    progress.pass(2);
+    int k = 0;
+    for (std::int64_t v = 0; v < span; ++v) {
+        // Wide spans are mostly empty slots: skip four at a time.
+        while (v + 4 <= span) {
+            std::uint64_t four = 0;
+            std::memcpy(&four, counts + v, sizeof four);
+            if (four != 0)
+                break;
+            v += 4;
+        }
+        if (v >= span)
+            break;
+        std::uint16_t c = counts[v];
+        if (c == 0)
+            continue;
+        // Emptied while read, so the table is all zero again when the run ends.
+        counts[v] = 0;
+        const auto value = static_cast<std::int32_t>(lowest + v);
+        for (; c > 0; --c) {
+            a[k++] = value;
+            detail::noteExchange(progress);
+            progress.step(static_cast<std::uint16_t>(k));
+        }
+    }
+    guard.release();
+    return 2;
+}
+
+} // namespace core

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/sort_counting.h"
+
+#include <cstdint>
+
+namespace core {
+
+// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by straight insertion
+// and returns the last pass: pass k (k = 1..n-1) inserts element k+1 into the sorted front,
+// and each move of a greater element one place back is step 1, 2, ... of that pass. With
+// fewer than two elements there is just pass 1 without steps. Counted: every comparison of
+// element k+1 with a sorted element, and every move of a greater element one place back; the
+// inserted element's own write completes those moves and is not counted, so the moves are
+// the exchanges of neighbours a swapping insertion would make.
+template <class Progress>
+std::uint16_t insertionSortRun(std::int32_t* a, int n, Progress&& progress)
+{
+    if (n < 2) {
+        progress.pass(1);
+        return 1;
+    }
+    for (int k = 1; k < n; ++k) {
+        progress.pass(static_cast<std::uint16_t>(k));
+        const std::int32_t x = a[k];
+        int j = k;
+        // Strictly greater only, so equal elements keep their order and an equal run costs
+        // no moves.
+        while (j > 0 && a[j - 1] > x) {
+            detail::noteCompare(progress);
+            a[j] = a[j - 1];
+            detail::noteExchange(progress);
+            --j;
+            progress.step(static_cast<std::uint16_t>(k - j));
+        }
+        // The comparison that ended the loop, unless the front did.
+        if (j > 0)
+            detail::noteCompare(progress);
+        a[j] = x;
+    }
+    return static_cast<std::uint16_t>(n - 1);
+}
+
+} // namespace core

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/sort_counting.h"
+#include "core/sort_workspace.h"
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace core {
+
+namespace detail {
+
+// Merges the ascending runs from[lo..mid-1] and from[mid..hi-1] into to[lo..hi-1]; each
+// element written is step k, its position counted from 1 (so k = lo+1..hi). Equal elements
+// come from the left run first.
+template <class Progress>
+void mergeRuns(const std::int32_t* from, std::int32_t* to, int lo, int mid, int hi,
+               Progress& progress)
+{
+    int i = lo;
+    int j = mid;
+    int k = lo;
+    // Which run gives the next element is a coin toss on random data, so it is chosen by
+    // arithmetic instead of a branch the processor would mispredict half of the time.
+    while (i < mid && j < hi) {
+        const std::int32_t left = from[i];
+        const std::int32_t right = from[j];
+        const bool takeRight = right < left;
+        noteCompare(progress);
+        to[k++] = takeRight ? right : left;
+        noteExchange(progress);
+        j += takeRight ? 1 : 0;
+        i += takeRight ? 0 : 1;
+        progress.step(static_cast<std::uint16_t>(k));
+    }
+    for (; i < mid; ++i) {
+        to[k++] = from[i];
+        noteExchange(progress);
+        progress.step(static_cast<std::uint16_t>(k));
+    }
+    for (; j < hi; ++j) {
+        to[k++] = from[j];
+        noteExchange(progress);
+        progress.step(static_cast<std::uint16_t>(k));
+    }
+}
+
+} // namespace detail
+
+// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by merging bottom-up
+// and returns the last pass: pass p merges neighbouring sorted runs of width 2^(p-1) into
+// runs twice as wide, alternately from the array into the workspace's buffer and back, and
+// writing the element at position k is step k (k = 1..n); after an odd number of passes the
+// result is copied back without notifications. With fewer than two elements there is just
+// pass 1 without steps. Counted: every comparison of the two runs' front elements, and as
+// moves every element written, into the buffer, into the array, or by the final copy.
+template <class Progress>
+std::uint16_t mergeSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
+{
+    if (n < 2) {
+        progress.pass(1);
+        return 1;
+    }
+    std::int32_t* from = a;
+    std::int32_t* to = workspace.buffer();
+    std::uint16_t p = 0;
+    for (int width = 1; width < n; width *= 2) {
+        progress.pass(++p);
+        for (int lo = 0; lo < n; lo += 2 * width) {
+            const int mid = lo + width < n ? lo + width : n;
+            const int hi = mid + width < n ? mid + width : n;
+            detail::mergeRuns(from, to, lo, mid, hi, progress);
+        }
+        std::swap(from, to);
+    }
+    if (from != a) {
+        std::memcpy(a, from, static_cast<std::size_t>(n) * sizeof(std::int32_t));
+        detail::noteMoves(progress, n);
+    }
+    return p;
+}
+
+} // namespace core

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/sort_counting.h"
+
+#include <cstdint>
+#include <iterator>
+
+namespace core {
+
+namespace detail {
+
+// Ciura's gaps, continued by factor 2.25 rounded down, up to the first one not below
+// MaxElements; Shell-Sort uses every gap below n, largest first.
+inline constexpr std::int32_t ShellGaps[] = {1,   4,   10,   23,   57,   132,
+                                             301, 701, 1577, 3548, 7983, 17961};
+
+} // namespace detail
+
+// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by Shell's method and
+// returns the last pass: one pass per gap below n, largest first, which insertion-sorts the
+// elements that lie gap apart; step i (i = gap+1..n) inserts element i into its chain. With
+// fewer than two elements there is just pass 1 without steps. Counted as in Minimax-Sort:
+// every comparison of the inserted element with a chain element, and every move of a greater
+// element one gap back.
+template <class Progress> std::uint16_t shellSortRun(std::int32_t* a, int n, Progress&& progress)
+{
+    int g = 0;
+    while (g < static_cast<int>(std::size(detail::ShellGaps)) && detail::ShellGaps[g] < n)
+        ++g;
+    if (g == 0) {
+        progress.pass(1);
+        return 1;
+    }
+    std::uint16_t p = 0;
+    while (g > 0) {
+        const int gap = detail::ShellGaps[--g];
+        progress.pass(++p);
+        for (int i = gap; i < n; ++i) {
+            progress.step(static_cast<std::uint16_t>(i + 1));
+            const std::int32_t x = a[i];
+            int j = i;
+            while (j >= gap && a[j - gap] > x) {
+                detail::noteCompare(progress);
+                a[j] = a[j - gap];
+                detail::noteExchange(progress);
+                j -= gap;
+            }
+            // The comparison that ended the loop, unless the chain's front did.
+            if (j >= gap)
+                detail::noteCompare(progress);
+            a[j] = x;
+        }
+    }
+    return p;
+}
+
+} // namespace core

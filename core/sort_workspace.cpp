@@ -1,0 +1,25 @@
+#include "core/sort_workspace.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace core {
+
+SortWorkspace::SortWorkspace() : m_scratch(std::make_unique<Scratch>())
+{
+    // calloc rather than new: a block this large comes zeroed from fresh pages, so creating
+    // the workspace neither writes 64 MiB nor makes them resident.
+    void* counts = std::calloc(static_cast<std::size_t>(IndexSortSpan), sizeof(std::uint16_t));
+    if (counts == nullptr)
+        throw std::bad_alloc();
+    m_indexCounts.reset(static_cast<std::uint16_t*>(counts));
+}
+
+SortWorkspace::~SortWorkspace() = default;
+
+void SortWorkspace::FreeDeleter::operator()(std::uint16_t* p) const
+{
+    std::free(p);
+}
+
+} // namespace core
