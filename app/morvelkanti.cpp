@@ -1,8 +1,9 @@
 #include "app/morvelkanti.h"
 
 #include "core/array_store.h"
-#include "core/bubble_sort.h"
+#include "app/run_chart.h"
 #include "core/fill.h"
+#include "core/sort_algorithms.h"
 #include "core/time_stamp.h"
 #include "platform/bit_button.h"
 #include "platform/date_time_texts.h"
@@ -30,6 +31,7 @@
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <span>
@@ -395,14 +397,17 @@ QString number(long long value)
 
 // Turns the run sort's notifications into the positions of the pass and step bars, and keeps
 // the window alive while the runs hold the thread.
+//
+// A step only records its number: nothing can paint the step bar in the middle of a pass (the
+// window handles pending events only at the start of a pass), so handing the bar the pass's
+// last step when the next pass starts shows exactly what setting it at every step would, and
+// keeps the innermost loop free of calls.
 class SortProgress
 {
 public:
     SortProgress(platform::ProgressBar& passBar, platform::ProgressBar& stepBar,
                  platform::InputHold& hold)
-        : m_passBar(passBar), m_stepBar(stepBar), m_hold(hold),
-          m_stepsShown(static_cast<std::uint16_t>(
-              std::clamp(stepBar.lastDistinctPosition(), 0, 0xFFFF)))
+        : m_passBar(passBar), m_stepBar(stepBar), m_hold(hold)
     {
     }
 
@@ -415,25 +420,14 @@ public:
             m_hold.poll();
     }
 
-    // Steps beyond the bar's last distinct position all look alike, so only the last of them
-    // is handed on (at the next pass or the end of the run); the rest costs one compare.
-    void step(std::uint16_t i)
-    {
-        if (i <= m_stepsShown) {
-            m_stepBar.setPosition(i);
-            m_pendingStep = 0;
-        } else {
-            m_pendingStep = i;
-        }
-    }
+    void step(std::uint16_t i) { m_lastStep = i; }
 
-    // Hands on the last step of the pass; the bar then stands where every step would have
-    // left it.
+    // Hands the bar the last step taken; called at every pass and at the end of a run.
     void flushStep()
     {
-        if (m_pendingStep != 0) {
-            m_stepBar.setPosition(m_pendingStep);
-            m_pendingStep = 0;
+        if (m_lastStep != 0) {
+            m_stepBar.setPosition(m_lastStep);
+            m_lastStep = 0;
         }
     }
 
@@ -441,8 +435,7 @@ private:
     platform::ProgressBar& m_passBar;
     platform::ProgressBar& m_stepBar;
     platform::InputHold& m_hold;
-    const std::uint16_t m_stepsShown;
-    std::uint16_t m_pendingStep = 0;
+    std::uint16_t m_lastStep = 0;
     unsigned m_passesSincePoll = 0;
 };
 
@@ -450,7 +443,8 @@ private:
 
 TForm1::TForm1(Services services, QWidget* parent)
     : platform::Form(ClientSize, parent), m_store(services.store), m_random(services.random),
-      m_texts(services.texts), m_seed(services.seed)
+      m_texts(services.texts), m_seed(services.seed),
+      m_workspace(std::make_unique<core::SortWorkspace>())
 {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
@@ -685,7 +679,9 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
     BitBtnEscape->setEnabled(false);
 
     writeStartText();
-    if (TabControlAlgorithm->tabIndex() == 0) {
+    const int tab = TabControlAlgorithm->tabIndex();
+    if (tab >= 0 && tab < core::AlgorithmCount) {
+        const auto algorithm = static_cast<core::Algorithm>(tab);
         // Repaints go on while the runs hold the thread; clicks and keys wait for the end.
         platform::InputHold hold;
         const QScopedValueRollback sorting(m_sorting, true);
@@ -701,10 +697,21 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
                 return;
             }
             stamp(core::StampKind::Begin, run);
-            core::bubbleSortRun(m_store.SortedArrays.array(run), elements, progress);
+            // The run's own time: the algorithm with its notifications, without the repaints
+            // that happen to fall into it.
+            const std::int64_t pumpedBefore = hold.pumpedNanoseconds();
+            const auto started = std::chrono::steady_clock::now();
+            core::sortRun(algorithm, m_store.SortedArrays.array(run), elements, *m_workspace,
+                          progress);
             progress.flushStep();
+            const auto finished = std::chrono::steady_clock::now();
+            m_store.RunDurations(run) =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(finished - started).count()
+                - (hold.pumpedNanoseconds() - pumpedBefore);
             stamp(core::StampKind::End, run);
         }
+        run_chart::draw(ImageCoordinats->canvas(),
+                        std::span<const std::int64_t>(m_store.RunDurations.begin(), runs));
     }
     writeStopText();
     showShownArray(true);
@@ -770,6 +777,7 @@ void TForm1::BitBtnRetryClick(QObject* /*Sender*/)
     LabelNumberSorted->setVisible(false);
     LabelNumberSorted->setCaption(QStringLiteral("1"));
     StatusBarStat->setPanelText(1, QStringLiteral("   letzter Programmstopp nicht verfügbar"));
+    run_chart::clear(ImageCoordinats->canvas());
 }
 
 void TForm1::writeStartText()

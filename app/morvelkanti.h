@@ -26,6 +26,7 @@
 #include "platform/up_down.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QFrame;
@@ -35,6 +36,7 @@ class QPushButton;
 
 namespace core {
 struct ArrayStore;
+class SortWorkspace;
 enum class StampKind;
 } // namespace core
 
@@ -186,6 +188,7 @@ private:
     platform::Random& m_random;
     platform::DateTimeTexts& m_texts;
     std::optional<std::uint64_t> m_seed;
+    std::unique_ptr<core::SortWorkspace> m_workspace; // reserved once for the largest run
     QList<QWidget*> m_controls;
     bool m_sorting = false;        // the runs of a sort hold the thread
     bool m_closeRequested = false; // the window was closed while they did

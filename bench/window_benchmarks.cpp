@@ -1,8 +1,10 @@
-// The browse step of the window next to a plain item-by-item listing in the same process, so
-// that bench/ratios.py compares medians of one run instead of absolute times.
+// The window next to plain baselines in the same process (the browse step against an
+// item-by-item listing, the whole sort against the run sort alone), so that bench/ratios.py
+// compares medians of one run instead of absolute times.
 
 #include "app/morvelkanti.h"
 #include "core/array_store.h"
+#include "core/bubble_sort.h"
 #include "core/fill.h"
 #include "platform/bit_button.h"
 #include "platform/date_time_texts.h"
@@ -11,6 +13,7 @@
 #include "platform/radio_group.h"
 #include "platform/random.h"
 #include "platform/scroll_bar.h"
+#include "platform/tab_control.h"
 #include "platform/track_bar.h"
 
 #include <QApplication>
@@ -127,6 +130,62 @@ void BM_BrowseStepReferenceListWidgets(benchmark::State& state)
         static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BrowseStepReferenceListWidgets)->Unit(benchmark::kMillisecond);
+
+constexpr int SortRuns = 10;
+
+// The window's whole sort of 10 arrays of 10000 random elements with "Bubble-Sort": the
+// stamps, the three progress bars, the repaints that keep the window alive, the listing and
+// the chart. Every iteration sorts the same arrays: the generator is seeded afresh before
+// each fill, and the fill is not timed.
+void BM_WindowSort10x10000(benchmark::State& state)
+{
+    const auto store = std::make_unique<core::ArrayStore>();
+    platform::Random random;
+    platform::DateTimeTexts texts = fixedTexts();
+    TForm1 form({*store, random, texts, Seed});
+    form.TrackBarDurchlauf->setPosition(SortRuns);
+    form.RadioGroupCount->setItemIndex(5);
+    form.show();
+    QCoreApplication::processEvents();
+    std::int64_t runNanoseconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.BitBtnRetry->click();
+        random.seed(Seed);
+        form.BitBtnFill->click();
+        state.ResumeTiming();
+        form.ButtonSort->click();
+        state.PauseTiming();
+        for (int r = 1; r <= SortRuns; ++r)
+            runNanoseconds += store->RunDurations(r);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * SortRuns * Elements);
+    // The runs' own recorded time per sort, to compare with the run sort alone.
+    state.counters["recorded_ms_per_sort"] =
+        static_cast<double>(runNanoseconds) / 1e6 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WindowSort10x10000)->Unit(benchmark::kMillisecond);
+
+// The same ten arrays sorted by the run sort alone, without window, stamps or notifications.
+void BM_RunSortAlone10x10000(benchmark::State& state)
+{
+    const auto store = std::make_unique<core::ArrayStore>();
+    store->ArrayCount = SortRuns;
+    store->ElementCount = Elements;
+    platform::Random random(Seed);
+    core::fillArrays(*store, static_cast<int>(core::PresortMode::Random), random);
+    for (auto _ : state) {
+        state.PauseTiming();
+        store->copyUnsortedToSorted();
+        state.ResumeTiming();
+        for (int r = 1; r <= SortRuns; ++r)
+            core::bubbleSortRun(store->SortedArrays.array(r), Elements, core::NoProgress{});
+        benchmark::DoNotOptimize(store->SortedArrays.array(1));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * SortRuns * Elements);
+}
+BENCHMARK(BM_RunSortAlone10x10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

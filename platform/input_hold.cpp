@@ -57,7 +57,10 @@ InputHold::~InputHold()
 
 void InputHold::pump()
 {
+    QElapsedTimer spent;
+    spent.start();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_pumpedNs += spent.nsecsElapsed();
     m_clock.restart();
 }
 

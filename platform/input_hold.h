@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     void dropHeldInput() { m_held.clear(); }
 
     std::size_t heldCount() const { return m_held.size(); }
+    // Time spent handling pending events so far, so that work timed around poll() can leave
+    // it out.
+    std::int64_t pumpedNanoseconds() const { return m_pumpedNs; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +52,7 @@ protected:
 private:
     QElapsedTimer m_clock;
     int m_intervalMs;
+    std::int64_t m_pumpedNs = 0;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
 };
 

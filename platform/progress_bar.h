@@ -29,9 +29,6 @@ public:
 
     // What the bar shows: the position limited to minimum..maximum.
     int shownPosition() const;
-    // The highest position that looks different from the ones below it; every higher
-    // position shows the same full bar.
-    int lastDistinctPosition() const { return m_maximum; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -9,10 +9,12 @@
 #include "platform/status_bar.h"
 #include "platform/tab_control.h"
 #include "platform/track_bar.h"
+#include "platform/image.h"
 #include "window_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
@@ -188,31 +190,67 @@ TEST_F(SortTest, AnUnreadableTimeEndsTheSortWithTheErrorBox)
     EXPECT_TRUE(form->BitBtnRetry->isEnabled());
 }
 
-// Tabs without a run of their own write the start and stop texts and list the copy as filled,
-// and change nothing else.
-TEST_F(SortTest, OtherTabsMakeNoRun)
+// Every tab sorts with its own algorithm: each run leaves its array ascending with the same
+// values, the bars end on the last run, and every run has a duration.
+TEST_F(SortTest, EveryTabSortsEveryRun)
 {
-    fill(2, 0);
-    form->TabControlAlgorithm->setTabIndex(4);
-    const std::vector<std::int32_t> before = sorted(1);
-    const QStringList editsBefore = timeEdits();
+    for (int tab = 0; tab < form->TabControlAlgorithm->tabBar()->count(); ++tab) {
+        SCOPED_TRACE(form->TabControlAlgorithm->tabBar()->tabText(tab).toStdString());
+        form->BitBtnRetry->click();
+        fill(3, 1, tab % 4);
+        std::vector<std::vector<std::int32_t>> expected;
+        for (int r = 1; r <= 3; ++r) {
+            expected.push_back(unsorted(r));
+            std::sort(expected.back().begin(), expected.back().end());
+        }
+        for (int r = 1; r <= 3; ++r)
+            store->RunDurations(r) = 0;
+        form->TabControlAlgorithm->setTabIndex(tab);
 
+        form->ButtonSort->click();
+
+        for (int r = 1; r <= 3; ++r) {
+            EXPECT_EQ(sorted(r), expected[std::size_t(r - 1)]) << "array " << r;
+            EXPECT_GT(store->RunDurations(r), 0) << "run " << r;
+        }
+        EXPECT_EQ(form->ProgressBarSort->position(), 3);
+        EXPECT_GE(form->ProgressBarAussen->position(), 1);
+        EXPECT_LE(form->ProgressBarInnen->position(), 100) << "steps count within the array";
+        EXPECT_EQ(form->ListBoxSorted->value(0), expected[0][0]);
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
+// The chart: one bar per run inside the frame, the axes and their caption intact, and a retry
+// that clears the bars but keeps the frame.
+TEST_F(SortTest, ChartShowsTheRunsInsideTheFrame)
+{
+    fill(4, 1);
+    const QImage frame = form->ImageCoordinats->canvas().bitmap().copy();
     form->ButtonSort->click();
+    const QImage chart = form->ImageCoordinats->canvas().bitmap().copy();
 
-    EXPECT_EQ(sorted(1), before);
-    EXPECT_EQ(timeEdits(), editsBefore);
-    EXPECT_EQ(store->MonthBegins(1), 0);
-    for (platform::ProgressBar* bar :
-         {form->ProgressBarSort, form->ProgressBarAussen, form->ProgressBarInnen})
-        EXPECT_EQ(bar->position(), 0);
-    EXPECT_EQ(form->StatusBarStat->panelText(0), "   Programmstart    13.12.24  um 21:07:04 Uhr");
-    EXPECT_EQ(form->StatusBarStat->panelText(1),
-              "   letzter Programmstopp    13.12.24  um 21:07:04 Uhr");
-    EXPECT_EQ(store->DateBegins, "13.12.24") << "the start text keeps the date as read";
-    EXPECT_EQ(form->ListBoxSorted->count(), 10);
-    EXPECT_EQ(form->ListBoxSorted->value(0), store->UnsortedArrays(1, 1));
-    EXPECT_FALSE(form->ButtonSort->isEnabled());
-    EXPECT_FALSE(form->BitBtnEscape->isEnabled());
+    const auto isRed = [](QRgb p) { return (p & 0xFFFFFF) == 0xFF0000; };
+    const auto isWhite = [](QRgb p) { return (p & 0xFFFFFF) == 0xFFFFFF; };
+    for (int y = 10; y < 165; ++y)
+        ASSERT_TRUE(isRed(chart.pixel(15, y))) << "vertical axis at " << y;
+    for (int x = 15; x < 550; ++x)
+        ASSERT_TRUE(isRed(chart.pixel(x, 165))) << "horizontal axis at " << x;
+
+    // Bars stand on the axis; everything the chart paints stays right of and above the axes,
+    // apart from the labels under them.
+    int barColumns = 0;
+    for (int x = 16; x < 561; ++x)
+        barColumns += !isWhite(chart.pixel(x, 164));
+    EXPECT_GE(barColumns, 4) << "a bar for each run";
+    for (int y = 0; y < 165; ++y)
+        for (int x = 0; x < 15; ++x)
+            ASSERT_TRUE(isWhite(chart.pixel(x, y))) << "left of the axis at " << x << "," << y;
+    // The caption is untouched.
+    EXPECT_EQ(chart.copy(50, 180, 120, 13), frame.copy(50, 180, 120, 13));
+
+    form->BitBtnRetry->click();
+    EXPECT_EQ(form->ImageCoordinats->canvas().bitmap(), frame) << "only the frame is left";
 }
 
 } // namespace
