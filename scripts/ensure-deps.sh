@@ -4,7 +4,7 @@
 SORTIERSTATISTIK_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
     fonts-liberation fonts-dejavu-core
     libx11-dev xvfb xauth xdotool x11-utils imagemagick
 )
@@ -20,11 +20,13 @@ ensure_deps() {
     if [ ${#missing[@]} -eq 0 ]; then
         return 0
     fi
-    echo "Installiere fehlende Pakete: ${missing[*]}"
+    # Everything goes to standard error: ./run --batch may be writing results to standard output.
+    echo "Installiere fehlende Pakete: ${missing[*]}" >&2
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         sudo=(sudo)
     fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" </dev/null
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" \
+        </dev/null >&2
 }

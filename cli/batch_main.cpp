@@ -1,0 +1,135 @@
+#include "cli/batch_main.h"
+
+#include "cli/batch_output.h"
+#include "cli/output_file.h"
+#include "platform/random.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+
+namespace batch {
+
+namespace {
+
+// A bar on standard error that redraws at most ten times a second, so that drawing never
+// costs noticeable time between runs, and clears its line when done.
+class ProgressBar
+{
+public:
+    ProgressBar(std::ostream& err, bool enabled) : m_err(err), m_enabled(enabled) {}
+    ~ProgressBar()
+    {
+        if (m_drawn)
+            m_err << "\r\033[K" << std::flush;
+    }
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
+
+    void update(int done, int total, core::Algorithm algorithm)
+    {
+        if (!m_enabled)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_drawn && done < total && now - m_lastDraw < std::chrono::milliseconds(100))
+            return;
+        m_lastDraw = now;
+        m_drawn = true;
+        constexpr int Width = 30;
+        const int filled = total > 0 ? done * Width / total : Width;
+        m_err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+              << std::string(static_cast<std::size_t>(Width - filled), '.') << "] "
+              << (total > 0 ? done * 100 / total : 100) << " %  "
+              << core::algorithmInfo(algorithm).caption << "\033[K" << std::flush;
+    }
+
+private:
+    std::ostream& m_err;
+    bool m_enabled;
+    bool m_drawn = false;
+    std::chrono::steady_clock::time_point m_lastDraw;
+};
+
+std::string render(const BatchResult& result)
+{
+    switch (result.options.format) {
+    case Format::Json:
+        return toJson(result);
+    case Format::Table:
+        return toTable(result);
+    case Format::Csv:
+        break;
+    }
+    return toCsv(result);
+}
+
+// One line per failed run, at most a screenful.
+void reportFailedChecks(const BatchResult& result, std::ostream& err)
+{
+    constexpr int Shown = 10;
+    int failed = 0;
+    for (const RunRecord& r : result.records) {
+        if (r.sorted && r.sameValues)
+            continue;
+        if (++failed > Shown)
+            continue;
+        err << "Prüfung fehlgeschlagen: " << core::algorithmInfo(r.algorithm).caption << ", Lauf "
+            << r.run << ": " << (r.sorted ? "sortiert" : "nicht sortiert") << ", "
+            << (r.sameValues ? "gleiche Werte" : "nicht die gleichen Werte wie vorher") << ".\n";
+    }
+    if (failed > Shown)
+        err << "… und " << failed - Shown << " weitere fehlgeschlagene Läufe.\n";
+}
+
+} // namespace
+
+int runProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+               const Environment& environment)
+{
+    const ParseOutcome parsed = parseArguments(args);
+    if (!parsed.options) {
+        (parsed.exitCode == ExitOk ? out : err) << parsed.text << std::flush;
+        return parsed.exitCode;
+    }
+    const Options& options = *parsed.options;
+    const std::uint64_t seed = options.seed.value_or(platform::Random::seedFromClock());
+    // First, so that an interrupted run can still be repeated.
+    err << "Startwert: " << seed << " (dieselben Felder wieder mit --seed " << seed << ")\n"
+        << std::flush;
+
+    BatchResult result;
+    {
+        ProgressBar bar(err, environment.progressBar);
+        RunHooks hooks = environment.hooks;
+        hooks.progress = [&bar, &environment](int done, int total, core::Algorithm algorithm) {
+            bar.update(done, total, algorithm);
+            if (environment.hooks.progress)
+                environment.hooks.progress(done, total, algorithm);
+        };
+        result = measure(options, seed, hooks);
+    }
+
+    const std::string text = render(result);
+    int exitCode = result.allChecksPassed() ? ExitOk : ExitFailed;
+    if (options.output.empty()) {
+        out << text << std::flush;
+        if (!out) {
+            err << "Fehler: die Ergebnisse ließen sich nicht auf die Standardausgabe schreiben.\n";
+            exitCode = ExitFailed;
+        }
+    } else if (const std::optional<std::string> problem =
+                   writeFileAtomically(options.output, text)) {
+        err << "Fehler: --ausgabe: " << *problem << "; eine frühere Datei „" << options.output
+            << "“ ist unverändert.\n";
+        exitCode = ExitFailed;
+    }
+
+    // The table already ends in the summary when it goes to the terminal.
+    if (!(options.format == Format::Table && options.output.empty()))
+        err << summaryText(result);
+    reportFailedChecks(result, err);
+    err << std::flush;
+    return exitCode;
+}
+
+} // namespace batch

@@ -1,0 +1,252 @@
+#include "cli/batch_options.h"
+
+#include "cli/output_file.h"
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace batch {
+
+namespace {
+
+constexpr std::array<const char*, 4> PresortNames = {"zufall", "aufsteigend", "absteigend",
+                                                     "gleich"};
+constexpr std::array<const char*, 3> FormatNames = {"csv", "json", "tabelle"};
+
+// "a, b oder c"
+template <class Names> std::string alternatives(const Names& names)
+{
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k > 0)
+            text += k + 1 == names.size() ? " oder " : ", ";
+        text += names[k];
+    }
+    return text;
+}
+
+std::vector<std::string> algorithmWords()
+{
+    std::vector<std::string> words = {"alle"};
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        words.emplace_back(info.name);
+    return words;
+}
+
+std::string quoted(const std::string& value)
+{
+    return "„" + value + "“";
+}
+
+// A decimal number without sign, spaces or anything after it.
+template <class Number> std::optional<Number> parseNumber(const std::string& text)
+{
+    Number value{};
+    const char* end = text.data() + text.size();
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return std::nullopt;
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || at != end)
+        return std::nullopt;
+    return value;
+}
+
+// One option's value, read from CLI11 as text so that every message about it can be German.
+struct ValueOption
+{
+    CLI::Option* option = nullptr;
+    std::vector<std::string> values;
+    // What the option takes, for the messages: "eine ganze Zahl von 1 bis 1000".
+    std::string expected;
+};
+
+class Failure
+{
+public:
+    explicit Failure(std::string text) : message(std::move(text)) {}
+    std::string message;
+};
+
+// The option's single value, or nothing when it was not given; throws Failure when it was
+// given twice or without a value.
+std::optional<std::string> single(const ValueOption& v, const std::string& name)
+{
+    if (v.option->count() == 0)
+        return std::nullopt;
+    if (v.option->count() > 1)
+        throw Failure(name + " ist mehrmals angegeben; erlaubt ist es einmal.");
+    if (v.values.empty() || v.values.front().empty())
+        throw Failure(name + " braucht einen Wert: " + v.expected + ".");
+    return v.values.front();
+}
+
+[[noreturn]] void wrongValue(const std::string& name, const ValueOption& v,
+                             const std::string& value)
+{
+    throw Failure(name + " erwartet " + v.expected + ", nicht " + quoted(value) + ".");
+}
+
+int numberIn(const ValueOption& v, const std::string& name, int lowest, int highest, int fallback)
+{
+    const std::optional<std::string> text = single(v, name);
+    if (!text)
+        return fallback;
+    const std::optional<int> value = parseNumber<int>(*text);
+    if (!value || *value < lowest || *value > highest)
+        wrongValue(name, v, *text);
+    return *value;
+}
+
+template <class Names>
+std::optional<std::size_t> choice(const ValueOption& v, const std::string& name, const Names& names)
+{
+    const std::optional<std::string> text = single(v, name);
+    if (!text)
+        return std::nullopt;
+    for (std::size_t k = 0; k < names.size(); ++k)
+        if (*text == names[k])
+            return k;
+    wrongValue(name, v, *text);
+}
+
+std::string footer()
+{
+    std::string text = "Algorithmen (--algorithmus):\n";
+    for (const core::AlgorithmInfo& info : core::Algorithms) {
+        std::string line = "  " + std::string(info.name);
+        line.resize(12, ' ');
+        text += line + info.caption + "\n";
+    }
+    text += "  alle      alle neun nacheinander, jeder auf denselben gefüllten Feldern\n"
+            "\n"
+            "Gleicher Startwert, gleiche Felder; Generator und Füllung sind die des Fensters.\n"
+            "Ohne --seed kommt der Startwert aus der Uhr und steht auf der\n"
+            "Standardfehlerausgabe.\n"
+            "\n"
+            "Ausgabe: eine Zeile je Lauf mit Lauf, Algorithmus, Vorsortierung, Elementen,\n"
+            "Start und Ende (ISO 8601, Ortszeit), Dauer in Mikrosekunden und den Prüfungen\n"
+            "„sortiert“ und „gleiche Werte“; mit --zaehlen auch Vergleiche und\n"
+            "Vertauschungen (oder Umsetzungen), gezählt in einem eigenen, langsameren Lauf\n"
+            "je Feld, damit die gemessenen Läufe unberührt bleiben. Die Zusammenfassung\n"
+            "(Minimum, Median, Mittelwert, Maximum je Algorithmus) steht auf der\n"
+            "Standardfehlerausgabe. Eine --ausgabe-Datei entsteht erst am Ende, über eine\n"
+            "temporäre Datei im selben Ordner; ein Abbruch lässt eine frühere Datei stehen.\n"
+            "\n"
+            "Rückgabewert: 0 fertig, alle Prüfungen bestanden; 1 Ergebnisse geschrieben,\n"
+            "aber eine Prüfung fehlgeschlagen, oder die fertigen Ergebnisse ließen sich\n"
+            "nicht schreiben; 2 falsche Angaben, nichts gemessen und nichts geschrieben.\n";
+    return text;
+}
+
+} // namespace
+
+const char* presortName(core::PresortMode mode)
+{
+    return PresortNames[static_cast<std::size_t>(mode)];
+}
+
+const char* formatName(Format format)
+{
+    return FormatNames[static_cast<std::size_t>(format)];
+}
+
+ParseOutcome parseArguments(std::span<const std::string> args)
+{
+    CLI::App app("Misst Sortieralgorithmen wie das Fenster von Statistik Sortieralgorithmen:\n"
+                 "füllt die Felder, sortiert jedes mit jedem gewählten Algorithmus, prüft\n"
+                 "jeden Lauf und schreibt eine Zeile je Lauf.\n",
+                 "sortierstatistik-batch");
+    app.get_formatter()->label("Usage", "Aufruf");
+    app.get_formatter()->label("OPTIONS", "OPTIONEN");
+    app.get_formatter()->column_width(28);
+    app.option_defaults()->group("Optionen");
+    app.set_help_flag("-h,--help", "zeigt diese Hilfe und endet");
+    app.footer(footer());
+
+    ValueOption runs{nullptr, {}, "eine ganze Zahl von 1 bis 1000"};
+    ValueOption elements{nullptr, {}, "eine ganze Zahl von 1 bis 10000"};
+    ValueOption presort{nullptr, {}, alternatives(PresortNames)};
+    ValueOption algorithm{nullptr, {}, alternatives(algorithmWords())};
+    ValueOption seed{nullptr, {}, "eine ganze Zahl von 0 bis 18446744073709551615"};
+    ValueOption format{nullptr, {}, alternatives(FormatNames)};
+    ValueOption output{nullptr, {}, "einen Dateinamen"};
+    const auto add = [&app](const char* names, ValueOption& v, const char* type,
+                            const std::string& help) {
+        // Zero or one value and every occurrence kept, so that a missing value and a repeated
+        // option reach the checks below instead of CLI11's English messages.
+        v.option = app.add_option(names, v.values, help)
+                       ->type_name(type)
+                       ->expected(0, 1)
+                       ->allow_extra_args(false)
+                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    };
+    add("-l,--laeufe", runs, "N", "1 bis 1000 Läufe, ein Feld je Lauf (Vorgabe 10)");
+    add("-e,--elemente", elements, "N", "1 bis 10000 Elemente je Feld (Vorgabe 1000)");
+    add("-v,--vorsortierung", presort, "ART", "zufall (Vorgabe), aufsteigend, absteigend, gleich");
+    add("-a,--algorithmus", algorithm, "NAME", "ein Name von unten oder alle (Vorgabe)");
+    add("-s,--seed", seed, "N", "Startwert, 0 bis 2^64-1 (Vorgabe: aus der Uhr)");
+    add("-f,--format", format, "FORMAT", "csv (Vorgabe), json oder tabelle");
+    add("-o,--ausgabe", output, "DATEI", "Datei statt der Standardausgabe");
+    bool count = false;
+    app.add_flag("-z,--zaehlen", count, "zählt auch Vergleiche und Vertauschungen");
+
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    const std::string usage = "\nHilfe: sortierstatistik-batch --help\n";
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        return {std::nullopt, app.help(), ExitOk};
+    } catch (const CLI::ExtrasError&) {
+        std::string unexpected;
+        for (const std::string& arg : app.remaining())
+            unexpected += (unexpected.empty() ? "" : " ") + quoted(arg);
+        return {std::nullopt,
+                "Fehler: unbekannte Angabe " + unexpected +
+                    ". Erlaubt sind --laeufe, --elemente, --vorsortierung, --algorithmus, "
+                    "--seed, --format, --ausgabe, --zaehlen und --help." +
+                    usage,
+                ExitUsage};
+    } catch (const CLI::ParseError& error) {
+        // The flag is the only option without a value, so what CLI11 cannot convert is a
+        // value given to it ("--zaehlen=ja").
+        const std::string text =
+            std::string_view(error.what()).find("zaehlen") != std::string::npos
+                ? "--zaehlen ist ein Schalter und nimmt keinen Wert."
+                : "die Angaben lassen sich nicht lesen (" + std::string(error.what()) + ").";
+        return {std::nullopt, "Fehler: " + text + usage, ExitUsage};
+    }
+
+    try {
+        Options options;
+        options.runs = numberIn(runs, "--laeufe", 1, core::MaxArrays, options.runs);
+        options.elements = numberIn(elements, "--elemente", 1, core::MaxElements, options.elements);
+        if (const auto k = choice(presort, "--vorsortierung", PresortNames))
+            options.presort = static_cast<core::PresortMode>(*k);
+        if (const auto k = choice(algorithm, "--algorithmus", algorithmWords()); k && *k > 0)
+            options.algorithm = static_cast<core::Algorithm>(*k - 1);
+        if (const std::optional<std::string> text = single(seed, "--seed")) {
+            options.seed = parseNumber<std::uint64_t>(*text);
+            if (!options.seed)
+                wrongValue("--seed", seed, *text);
+        }
+        if (const auto k = choice(format, "--format", FormatNames))
+            options.format = static_cast<Format>(*k);
+        if (const std::optional<std::string> path = single(output, "--ausgabe")) {
+            if (const std::optional<std::string> problem = checkOutputPath(*path))
+                throw Failure("--ausgabe: " + *problem + ".");
+            options.output = *path;
+        }
+        options.count = count;
+        return {options, {}, ExitOk};
+    } catch (const Failure& failure) {
+        return {std::nullopt, "Fehler: " + failure.message + usage, ExitUsage};
+    }
+}
+
+} // namespace batch

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/fill.h"
+#include "core/sort_algorithms.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace batch {
+
+// Exit codes: 0 done, every check passed; 1 the results are written but a check failed, or
+// the finished results could not be written (an earlier file at the path is left as it
+// was); 2 nothing was measured or written, because an option is wrong or the output file
+// cannot be created where asked.
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailed = 1;
+inline constexpr int ExitUsage = 2;
+
+enum class Format { Csv, Json, Table };
+
+// What one call measures and how it reports it.
+struct Options
+{
+    int runs = 10;
+    int elements = 1000;
+    core::PresortMode presort = core::PresortMode::Random;
+    // Empty means every algorithm ("alle").
+    std::optional<core::Algorithm> algorithm;
+    // Empty means one drawn from the clock.
+    std::optional<std::uint64_t> seed;
+    Format format = Format::Csv;
+    // Empty means standard output.
+    std::string output;
+    bool count = false;
+};
+
+// The result of reading the command line: options to run with, or a text to print (the help,
+// or a German error) and the exit code to end with.
+struct ParseOutcome
+{
+    std::optional<Options> options;
+    std::string text;
+    int exitCode = ExitOk;
+};
+
+// Reads args (args[0] is the program name). Checks every value, and for --ausgabe that a file
+// can be created in the named folder, so that a wrong call fails before any measurement.
+ParseOutcome parseArguments(std::span<const std::string> args);
+
+// The command-line word of a presort mode ("zufall", ...).
+const char* presortName(core::PresortMode mode);
+
+// The command-line word of a format.
+const char* formatName(Format format);
+
+} // namespace batch

@@ -1,0 +1,285 @@
+#include "cli/batch_output.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace batch {
+
+namespace {
+
+const char* yesNo(bool value)
+{
+    return value ? "ja" : "nein";
+}
+
+// The decimal point as German readers expect it, for the texts meant for people.
+std::string germanDecimal(std::string number)
+{
+    std::replace(number.begin(), number.end(), '.', ',');
+    return number;
+}
+
+// How many columns a UTF-8 text takes in a terminal: one per code point, as every character
+// these tables hold ("µ", "ä", ...) is a narrow one.
+std::size_t displayWidth(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+    }));
+}
+
+// Columns padded to their widest cell, two spaces apart; numbers right-aligned.
+class TextTable
+{
+public:
+    struct Column
+    {
+        std::string heading;
+        bool right;
+    };
+
+    explicit TextTable(std::vector<Column> columns) : m_columns(std::move(columns)) {}
+
+    void add(std::vector<std::string> row) { m_rows.push_back(std::move(row)); }
+
+    std::string render() const
+    {
+        std::vector<std::size_t> widths;
+        for (const Column& column : m_columns)
+            widths.push_back(displayWidth(column.heading));
+        for (const auto& row : m_rows)
+            for (std::size_t c = 0; c < row.size(); ++c)
+                widths[c] = std::max(widths[c], displayWidth(row[c]));
+        std::string text;
+        const auto line = [&](const auto& cells) {
+            std::string out;
+            for (std::size_t c = 0; c < m_columns.size(); ++c) {
+                const std::string& cell = cells[c];
+                const std::string pad(widths[c] - displayWidth(cell), ' ');
+                if (c > 0)
+                    out += "  ";
+                out += m_columns[c].right ? pad + cell : cell + pad;
+            }
+            while (!out.empty() && out.back() == ' ')
+                out.pop_back();
+            text += out + "\n";
+        };
+        std::vector<std::string> headings;
+        for (const Column& column : m_columns)
+            headings.push_back(column.heading);
+        line(headings);
+        for (const auto& row : m_rows)
+            line(row);
+        return text;
+    }
+
+private:
+    std::vector<Column> m_columns;
+    std::vector<std::vector<std::string>> m_rows;
+};
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+const char* algorithmName(core::Algorithm algorithm)
+{
+    return core::algorithmInfo(algorithm).name;
+}
+
+std::string algorithmSetting(const Options& options)
+{
+    return options.algorithm ? algorithmName(*options.algorithm) : "alle";
+}
+
+} // namespace
+
+std::string isoLocalTime(std::chrono::system_clock::time_point time)
+{
+    const auto sinceEpoch = time.time_since_epoch();
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count();
+    const std::time_t t = static_cast<std::time_t>(seconds.count());
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    const long offsetMinutes = local.tm_gmtoff / 60;
+    const long absolute = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s.%03d%c%02ld:%02ld", date, static_cast<int>(millis),
+                  offsetMinutes < 0 ? '-' : '+', absolute / 60, absolute % 60);
+    return text;
+}
+
+std::string microseconds(std::int64_t nanoseconds)
+{
+    const std::int64_t whole = nanoseconds / 1000;
+    const std::int64_t fraction = nanoseconds % 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%03lld", nanoseconds < 0 && whole == 0 ? "-" : "",
+                  static_cast<long long>(whole),
+                  static_cast<long long>(fraction < 0 ? -fraction : fraction));
+    return text;
+}
+
+std::string microseconds(double nanoseconds)
+{
+    // to_chars rather than printf, which would follow a locale's decimal comma.
+    char text[64];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, nanoseconds / 1000.0, std::chars_format::fixed, 3);
+    return error == std::errc() ? std::string(text, end) : std::string("0.000");
+}
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string toCsv(const BatchResult& result)
+{
+    const Options& options = result.options;
+    std::string text = "lauf,algorithmus,vorsortierung,elemente,start,ende,dauer_us,sortiert,"
+                       "gleiche_werte";
+    text += options.count ? ",vergleiche,vertauschungen\n" : "\n";
+    const std::string presort = csvField(presortName(options.presort));
+    const std::string elements = std::to_string(options.elements);
+    for (const RunRecord& r : result.records) {
+        text += std::to_string(r.run) + ',' + csvField(algorithmName(r.algorithm)) + ',' + presort +
+                ',' + elements + ',' + csvField(isoLocalTime(r.start)) + ',' +
+                csvField(isoLocalTime(r.end)) + ',' + microseconds(r.durationNs) + ',' +
+                yesNo(r.sorted) + ',' + yesNo(r.sameValues);
+        if (options.count)
+            text += ',' + std::to_string(r.comparisons) + ',' + std::to_string(r.exchanges);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string toJson(const BatchResult& result)
+{
+    const Options& options = result.options;
+    std::string text = "{\n  \"einstellungen\": {";
+    text += "\"laeufe\": " + std::to_string(options.runs);
+    text += ", \"elemente\": " + std::to_string(options.elements);
+    text += ", \"vorsortierung\": " + jsonString(presortName(options.presort));
+    text += ", \"algorithmus\": " + jsonString(algorithmSetting(options));
+    text += ", \"seed\": " + std::to_string(result.seed);
+    text += std::string(", \"zaehlen\": ") + (options.count ? "true" : "false") + "},\n";
+
+    text += "  \"laeufe\": [";
+    const std::string presort = jsonString(presortName(options.presort));
+    for (std::size_t k = 0; k < result.records.size(); ++k) {
+        const RunRecord& r = result.records[k];
+        text += k == 0 ? "\n    {" : ",\n    {";
+        text += "\"lauf\": " + std::to_string(r.run);
+        text += ", \"algorithmus\": " + jsonString(algorithmName(r.algorithm));
+        text += ", \"vorsortierung\": " + presort;
+        text += ", \"elemente\": " + std::to_string(options.elements);
+        text += ", \"start\": " + jsonString(isoLocalTime(r.start));
+        text += ", \"ende\": " + jsonString(isoLocalTime(r.end));
+        text += ", \"dauer_us\": " + microseconds(r.durationNs);
+        text += std::string(", \"sortiert\": ") + (r.sorted ? "true" : "false");
+        text += std::string(", \"gleiche_werte\": ") + (r.sameValues ? "true" : "false");
+        if (options.count) {
+            text += ", \"vergleiche\": " + std::to_string(r.comparisons);
+            text += ", \"vertauschungen\": " + std::to_string(r.exchanges);
+        }
+        text += "}";
+    }
+    text += "\n  ],\n  \"zusammenfassung\": [";
+    for (std::size_t k = 0; k < result.summaries.size(); ++k) {
+        const AlgorithmSummary& s = result.summaries[k];
+        text += k == 0 ? "\n    {" : ",\n    {";
+        text += "\"algorithmus\": " + jsonString(algorithmName(s.algorithm));
+        text += ", \"minimum_us\": " + microseconds(s.durations.minimum);
+        text += ", \"median_us\": " + microseconds(s.durations.median);
+        text += ", \"mittelwert_us\": " + microseconds(s.durations.mean);
+        text += ", \"maximum_us\": " + microseconds(s.durations.maximum);
+        text += "}";
+    }
+    text += "\n  ]\n}\n";
+    return text;
+}
+
+std::string toTable(const BatchResult& result)
+{
+    const Options& options = result.options;
+    std::vector<TextTable::Column> columns = {
+        {"Lauf", true},        {"Algorithmus", false}, {"Vorsortierung", false},
+        {"Elemente", true},    {"Start", false},       {"Ende", false},
+        {"Dauer in µs", true}, {"sortiert", false},    {"gleiche Werte", false}};
+    if (options.count) {
+        columns.push_back({"Vergleiche", true});
+        columns.push_back({"Vertauschungen", true});
+    }
+    TextTable table(std::move(columns));
+    for (const RunRecord& r : result.records) {
+        std::vector<std::string> row = {std::to_string(r.run),
+                                        core::algorithmInfo(r.algorithm).caption,
+                                        presortName(options.presort),
+                                        std::to_string(options.elements),
+                                        isoLocalTime(r.start),
+                                        isoLocalTime(r.end),
+                                        germanDecimal(microseconds(r.durationNs)),
+                                        yesNo(r.sorted),
+                                        yesNo(r.sameValues)};
+        if (options.count) {
+            row.push_back(std::to_string(r.comparisons));
+            row.push_back(std::to_string(r.exchanges));
+        }
+        table.add(std::move(row));
+    }
+    return table.render() + "\n" + summaryText(result);
+}
+
+std::string summaryText(const BatchResult& result)
+{
+    const Options& options = result.options;
+    std::string text =
+        "Dauer in µs je Algorithmus (Startwert " + std::to_string(result.seed) + ", " +
+        std::to_string(options.runs) + (options.runs == 1 ? " Lauf, " : " Läufe, ") +
+        std::to_string(options.elements) + " Elemente, " + presortName(options.presort) + "):\n";
+    TextTable table({{"Algorithmus", false},
+                     {"Minimum", true},
+                     {"Median", true},
+                     {"Mittelwert", true},
+                     {"Maximum", true}});
+    for (const AlgorithmSummary& s : result.summaries)
+        table.add({core::algorithmInfo(s.algorithm).caption,
+                   germanDecimal(microseconds(s.durations.minimum)),
+                   germanDecimal(microseconds(s.durations.median)),
+                   germanDecimal(microseconds(s.durations.mean)),
+                   germanDecimal(microseconds(s.durations.maximum))});
+    return text + table.render();
+}
+
+} // namespace batch

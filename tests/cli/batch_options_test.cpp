@@ -1,0 +1,153 @@
+#include "cli/batch_main.h"
+#include "cli/batch_options.h"
+#include "test_folder.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct BadInput
+{
+    Args args;
+    // Part of the German message; "{dir}" stands for the test's folder.
+    std::string message;
+};
+
+std::string expand(std::string text, const std::string& dir)
+{
+    for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
+        text.replace(at, 5, dir);
+    return text;
+}
+
+const BadInput BadInputs[] = {
+    {{"--laeufe", "0"}, "--laeufe erwartet eine ganze Zahl von 1 bis 1000, nicht „0“."},
+    {{"--laeufe", "1001"}, "--laeufe erwartet eine ganze Zahl von 1 bis 1000, nicht „1001“."},
+    {{"-l", "zehn"}, "--laeufe erwartet eine ganze Zahl von 1 bis 1000, nicht „zehn“."},
+    {{"--laeufe"}, "--laeufe braucht einen Wert: eine ganze Zahl von 1 bis 1000."},
+    {{"--laeufe", "5", "--laeufe", "6"}, "--laeufe ist mehrmals angegeben"},
+    {{"--elemente", "10001"},
+     "--elemente erwartet eine ganze Zahl von 1 bis 10000, nicht „10001“."},
+    {{"-e", "5x"}, "--elemente erwartet eine ganze Zahl von 1 bis 10000, nicht „5x“."},
+    {{"--vorsortierung", "Zufall"},
+     "--vorsortierung erwartet zufall, aufsteigend, absteigend oder gleich, nicht „Zufall“."},
+    {{"--algorithmus", "heap"},
+     "--algorithmus erwartet alle, bubble, minimax, simple, shell, quick, bucket, index, merge "
+     "oder field, nicht „heap“."},
+    {{"--seed", "-1"},
+     "--seed erwartet eine ganze Zahl von 0 bis 18446744073709551615, nicht „-1“."},
+    {{"--seed", "18446744073709551616"}, "--seed erwartet eine ganze Zahl von 0 bis"},
+    {{"--format", "xml"}, "--format erwartet csv, json oder tabelle, nicht „xml“."},
+    {{"--zaehlen=ja"}, "--zaehlen ist ein Schalter und nimmt keinen Wert."},
+    {{"--laeufe", "5", "7"}, "unbekannte Angabe „7“"},
+    {{"--sortierung", "zufall"}, "unbekannte Angabe „--sortierung“"},
+    {{"--ausgabe", "{dir}/fehlt/x.csv"}, "--ausgabe: der Ordner „{dir}/fehlt“ existiert nicht."},
+    {{"--ausgabe", "{dir}"}, "--ausgabe: „{dir}“ ist ein Ordner, kein Dateiname."},
+};
+
+// Every bad call ends with exit code 2 and its message before anything is measured: standard
+// output stays empty, no file appears in the output folder, and an earlier file at the output
+// path keeps its content.
+TEST(BadInputTest, NamesTheOptionAndItsValuesAndWritesNothing)
+{
+    for (const BadInput& bad : BadInputs) {
+        for (const bool earlierFile : {false, true}) {
+            TestFolder folder;
+            const std::string target = folder.file("ergebnisse.csv");
+            if (earlierFile)
+                TestFolder::write(target, "frühere Ergebnisse\n");
+            Args args = {"sortierstatistik-batch"};
+            bool ownOutput = false;
+            for (const std::string& arg : bad.args) {
+                args.push_back(expand(arg, folder.path().string()));
+                ownOutput |= arg == "--ausgabe";
+            }
+            if (!ownOutput)
+                args.insert(args.end(), {"--ausgabe", target});
+            SCOPED_TRACE(args.back() + (earlierFile ? " over an earlier file" : ""));
+
+            std::ostringstream out;
+            std::ostringstream err;
+            EXPECT_EQ(batch::runProgram(args, out, err), batch::ExitUsage);
+            EXPECT_NE(err.str().find(expand(bad.message, folder.path().string())),
+                      std::string::npos)
+                << err.str();
+            EXPECT_EQ(err.str().rfind("Fehler: ", 0), 0u) << err.str();
+            EXPECT_EQ(out.str(), "");
+            if (earlierFile) {
+                EXPECT_EQ(folder.names(), std::set<std::string>{"ergebnisse.csv"});
+                EXPECT_EQ(TestFolder::read(target), "frühere Ergebnisse\n");
+            } else {
+                EXPECT_TRUE(folder.names().empty());
+            }
+        }
+    }
+}
+
+TEST(OptionsTest, DefaultsAndShortFormsGiveTheDocumentedSettings)
+{
+    const Args none = {"sortierstatistik-batch"};
+    const batch::ParseOutcome defaults = batch::parseArguments(none);
+    ASSERT_TRUE(defaults.options) << defaults.text;
+    EXPECT_EQ(defaults.options->runs, 10);
+    EXPECT_EQ(defaults.options->elements, 1000);
+    EXPECT_EQ(defaults.options->presort, core::PresortMode::Random);
+    EXPECT_FALSE(defaults.options->algorithm);
+    EXPECT_FALSE(defaults.options->seed);
+    EXPECT_EQ(defaults.options->format, batch::Format::Csv);
+    EXPECT_EQ(defaults.options->output, "");
+    EXPECT_FALSE(defaults.options->count);
+
+    TestFolder folder;
+    const Args shortForms = {"sortierstatistik-batch",
+                             "-l",
+                             "1000",
+                             "-e",
+                             "1",
+                             "-v",
+                             "gleich",
+                             "-a",
+                             "field",
+                             "-s",
+                             "18446744073709551615",
+                             "-f",
+                             "tabelle",
+                             "-o",
+                             folder.file("x.txt"),
+                             "-z"};
+    const batch::ParseOutcome parsed = batch::parseArguments(shortForms);
+    ASSERT_TRUE(parsed.options) << parsed.text;
+    EXPECT_EQ(parsed.options->runs, 1000);
+    EXPECT_EQ(parsed.options->elements, 1);
+    EXPECT_EQ(parsed.options->presort, core::PresortMode::Equal);
+    EXPECT_EQ(parsed.options->algorithm, core::Algorithm::Field);
+    EXPECT_EQ(parsed.options->seed, 18446744073709551615u);
+    EXPECT_EQ(parsed.options->format, batch::Format::Table);
+    EXPECT_EQ(parsed.options->output, folder.file("x.txt"));
+    EXPECT_TRUE(parsed.options->count);
+    // Checking the folder leaves nothing behind in it.
+    EXPECT_TRUE(folder.names().empty());
+}
+
+TEST(OptionsTest, HelpIsGermanAndNamesEveryOptionAndAlgorithm)
+{
+    const Args args = {"sortierstatistik-batch", "--help"};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(batch::runProgram(args, out, err), batch::ExitOk);
+    const std::string help = out.str();
+    EXPECT_NE(help.find("Aufruf:"), std::string::npos) << help;
+    for (const char* word : {"--laeufe", "--elemente", "--vorsortierung", "--algorithmus", "--seed",
+                             "--format", "--ausgabe", "--zaehlen", "Rückgabewert"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        EXPECT_NE(help.find(info.caption), std::string::npos) << info.name;
+    EXPECT_EQ(err.str(), "");
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "cli/batch_main.h"
+#include "cli/batch_output.h"
+#include "test_folder.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Row = std::vector<std::string>;
+
+// RFC 4180 read back: quoted fields may hold commas, doubled quotes and line breaks.
+std::vector<Row> parseCsv(const std::string& text)
+{
+    std::vector<Row> rows;
+    Row row;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (quoted) {
+            if (c == '"' && k + 1 < text.size() && text[k + 1] == '"') {
+                field += '"';
+                ++k;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row.push_back(std::exchange(field, {}));
+        } else if (c == '\n') {
+            row.push_back(std::exchange(field, {}));
+            rows.push_back(std::exchange(row, {}));
+        } else {
+            field += c;
+        }
+    }
+    EXPECT_TRUE(field.empty() && row.empty()) << "the last line has no line break";
+    return rows;
+}
+
+int runToText(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    std::ostringstream outStream;
+    std::ostringstream errStream;
+    const int code = batch::runProgram(args, outStream, errStream);
+    out = outStream.str();
+    err = errStream.str();
+    return code;
+}
+
+const std::regex IsoStamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)");
+const std::regex Microseconds(R"(\d+\.\d{3})");
+
+TEST(CsvTest, FileParsesBackIntoOneRowPerRunWithTheSeedAndSummaryOnStandardError)
+{
+    TestFolder folder;
+    const std::string target = folder.file("ergebnisse.csv");
+    std::string out;
+    std::string err;
+    ASSERT_EQ(
+        runToText({"sortierstatistik-batch", "--laeufe", "3", "--elemente", "50", "--vorsortierung",
+                   "aufsteigend", "--seed", "5", "--zaehlen", "--ausgabe", target},
+                  out, err),
+        batch::ExitOk)
+        << err;
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("Startwert: 5"), std::string::npos) << err;
+    EXPECT_NE(err.find("Mittelwert"), std::string::npos) << err;
+    EXPECT_EQ(folder.names(), std::set<std::string>{"ergebnisse.csv"});
+
+    const std::vector<Row> rows = parseCsv(TestFolder::read(target));
+    ASSERT_EQ(rows.size(), 1u + 3u * core::AlgorithmCount);
+    EXPECT_EQ(rows[0],
+              (Row{"lauf", "algorithmus", "vorsortierung", "elemente", "start", "ende", "dauer_us",
+                   "sortiert", "gleiche_werte", "vergleiche", "vertauschungen"}));
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        const Row& row = rows[k];
+        ASSERT_EQ(row.size(), rows[0].size()) << "row " << k;
+        const auto& info = core::Algorithms[(k - 1) / 3];
+        EXPECT_EQ(row[0], std::to_string((k - 1) % 3 + 1));
+        EXPECT_EQ(row[1], info.name);
+        EXPECT_EQ(row[2], "aufsteigend");
+        EXPECT_EQ(row[3], "50");
+        EXPECT_TRUE(std::regex_match(row[4], IsoStamp)) << row[4];
+        EXPECT_TRUE(std::regex_match(row[5], IsoStamp)) << row[5];
+        EXPECT_TRUE(std::regex_match(row[6], Microseconds)) << row[6];
+        EXPECT_EQ(row[7], "ja");
+        EXPECT_EQ(row[8], "ja");
+        // An ascending array needs no exchange in any algorithm that swaps.
+        if (info.algorithm == core::Algorithm::Bubble ||
+            info.algorithm == core::Algorithm::Simple) {
+            EXPECT_EQ(row[10], "0") << info.name;
+        }
+    }
+}
+
+TEST(JsonTest, DocumentHoldsSettingsRunsAndASummaryThatMatchesTheRuns)
+{
+    std::string out;
+    std::string err;
+    ASSERT_EQ(runToText({"sortierstatistik-batch", "-l", "4", "-e", "64", "-a", "alle", "-s",
+                         "18446744073709551615", "-f", "json"},
+                        out, err),
+              batch::ExitOk)
+        << err;
+    const nlohmann::json doc = nlohmann::json::parse(out);
+
+    const nlohmann::json& settings = doc.at("einstellungen");
+    EXPECT_EQ(settings.at("seed").get<std::uint64_t>(), 18446744073709551615u);
+    EXPECT_EQ(settings.at("laeufe"), 4);
+    EXPECT_EQ(settings.at("elemente"), 64);
+    EXPECT_EQ(settings.at("vorsortierung"), "zufall");
+    EXPECT_EQ(settings.at("algorithmus"), "alle");
+    EXPECT_EQ(settings.at("zaehlen"), false);
+
+    const nlohmann::json& runs = doc.at("laeufe");
+    ASSERT_EQ(runs.size(), 4u * core::AlgorithmCount);
+    for (const nlohmann::json& run : runs) {
+        EXPECT_TRUE(std::regex_match(run.at("start").get<std::string>(), IsoStamp));
+        EXPECT_TRUE(run.at("sortiert").get<bool>());
+        EXPECT_TRUE(run.at("gleiche_werte").get<bool>());
+        EXPECT_FALSE(run.contains("vergleiche"));
+    }
+    const nlohmann::json& summary = doc.at("zusammenfassung");
+    ASSERT_EQ(summary.size(), std::size_t{core::AlgorithmCount});
+    for (std::size_t a = 0; a < summary.size(); ++a) {
+        const nlohmann::json& s = summary[a];
+        EXPECT_EQ(s.at("algorithmus"), core::Algorithms[a].name);
+        double lowest = 1e300;
+        double highest = 0;
+        double total = 0;
+        for (std::size_t r = 0; r < 4; ++r) {
+            const nlohmann::json& run = runs[a * 4 + r];
+            EXPECT_EQ(run.at("algorithmus"), core::Algorithms[a].name);
+            const double us = run.at("dauer_us").get<double>();
+            lowest = std::min(lowest, us);
+            highest = std::max(highest, us);
+            total += us;
+        }
+        EXPECT_DOUBLE_EQ(s.at("minimum_us").get<double>(), lowest);
+        EXPECT_DOUBLE_EQ(s.at("maximum_us").get<double>(), highest);
+        EXPECT_NEAR(s.at("mittelwert_us").get<double>(), total / 4, 0.001);
+    }
+}
+
+TEST(TableTest, ShowsGermanHeadingsEveryRunAndTheSummary)
+{
+    std::string out;
+    std::string err;
+    ASSERT_EQ(runToText({"sortierstatistik-batch", "-l", "2", "-e", "20", "-f", "tabelle", "-z"},
+                        out, err),
+              batch::ExitOk);
+    for (const char* heading :
+         {"Lauf", "Algorithmus", "Vorsortierung", "Dauer in µs", "gleiche Werte", "Vergleiche",
+          "Vertauschungen", "Minimum", "Median", "Mittelwert", "Maximum"})
+        EXPECT_NE(out.find(heading), std::string::npos) << heading;
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        EXPECT_NE(out.find(info.caption), std::string::npos) << info.name;
+    // The summary is part of the table on the terminal, so it is not repeated on stderr.
+    EXPECT_EQ(err.find("Mittelwert"), std::string::npos) << err;
+}
+
+TEST(FieldFormatTest, QuotesOnlyWhereRfc4180AsksAndKeepsAPointAsDecimalSeparator)
+{
+    const std::pair<const char*, const char*> fields[] = {
+        {"bubble", "bubble"},
+        {"a,b", "\"a,b\""},
+        {"sag \"ja\"", "\"sag \"\"ja\"\"\""},
+        {"zwei\nZeilen", "\"zwei\nZeilen\""},
+    };
+    for (const auto& [text, field] : fields)
+        EXPECT_EQ(batch::csvField(text), field);
+
+    const std::pair<std::int64_t, const char*> durations[] = {
+        {0, "0.000"}, {7, "0.007"}, {999, "0.999"}, {1000, "1.000"}, {123456789, "123456.789"}};
+    for (const auto& [nanoseconds, text] : durations)
+        EXPECT_EQ(batch::microseconds(nanoseconds), text);
+    EXPECT_EQ(batch::microseconds(1234.5678), "1.235");
+}
+
+// Local time with milliseconds and the offset that applied at that moment, in winter and in
+// summer.
+TEST(FieldFormatTest, StampsAreIsoLocalTimeWithMillisecondsAndOffset)
+{
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous ? previous : "";
+    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    ::tzset();
+    using namespace std::chrono;
+    const sys_days winter = 2026y / December / 17;
+    const sys_days summer = 2026y / July / 1;
+    EXPECT_EQ(batch::isoLocalTime(winter + 8h + 5min + 7s + 123ms),
+              "2026-12-17T09:05:07.123+01:00");
+    EXPECT_EQ(batch::isoLocalTime(summer + 23h + 59min + 59s + 4ms),
+              "2026-07-02T01:59:59.004+02:00");
+    if (previous)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+} // namespace

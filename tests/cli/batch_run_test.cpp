@@ -1,0 +1,191 @@
+#include "cli/batch_main.h"
+#include "cli/batch_run.h"
+#include "core/fill.h"
+#include "platform/random.h"
+#include "test_folder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Array = std::vector<std::int32_t>;
+using core::Algorithm;
+
+batch::Options smallOptions(int runs, int elements)
+{
+    batch::Options options;
+    options.runs = runs;
+    options.elements = elements;
+    return options;
+}
+
+// Every array each algorithm was given, by algorithm and run.
+struct Inputs
+{
+    std::map<std::pair<Algorithm, int>, Array> arrays;
+
+    batch::RunHooks hooks()
+    {
+        batch::RunHooks hooks;
+        hooks.beforeSort = [this](Algorithm algorithm, int run, std::span<const std::int32_t> a) {
+            arrays[{algorithm, run}] = Array(a.begin(), a.end());
+        };
+        return hooks;
+    }
+};
+
+// The arrays the window fills from this seed.
+std::vector<Array> windowFill(const batch::Options& options, std::uint64_t seed)
+{
+    const auto store = std::make_unique<core::ArrayStore>();
+    store->ArrayCount = static_cast<std::uint16_t>(options.runs);
+    store->ElementCount = static_cast<std::uint16_t>(options.elements);
+    platform::Random generator(seed);
+    core::fillArrays(*store, static_cast<int>(options.presort), generator);
+    std::vector<Array> out;
+    for (int r = 1; r <= options.runs; ++r) {
+        const std::int32_t* a = store->UnsortedArrays.array(r);
+        out.emplace_back(a, a + options.elements);
+    }
+    return out;
+}
+
+std::uint64_t inversions(const Array& a)
+{
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t j = i + 1; j < a.size(); ++j)
+            count += a[i] > a[j] ? 1 : 0;
+    return count;
+}
+
+// With "alle" every algorithm gets each run's array exactly as the window would fill it from
+// the seed, not the array an earlier algorithm left sorted; every run passes its checks.
+TEST(MeasureTest, EveryAlgorithmSortsTheArraysTheWindowFillsFromTheSeed)
+{
+    batch::Options options = smallOptions(4, 300);
+    options.presort = core::PresortMode::Descending;
+    Inputs inputs;
+    const batch::BatchResult result = batch::measure(options, 2024, inputs.hooks());
+    const std::vector<Array> expected = windowFill(options, 2024);
+
+    ASSERT_EQ(result.records.size(), 4u * core::AlgorithmCount);
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        for (int r = 1; r <= options.runs; ++r) {
+            const Array& given = inputs.arrays[{info.algorithm, r}];
+            EXPECT_EQ(given, expected[static_cast<std::size_t>(r - 1)])
+                << info.name << " run " << r;
+        }
+    for (const batch::RunRecord& record : result.records) {
+        EXPECT_TRUE(record.sorted && record.sameValues)
+            << core::algorithmInfo(record.algorithm).name << " run " << record.run;
+        EXPECT_LE(record.start, record.end);
+    }
+    ASSERT_EQ(result.summaries.size(), std::size_t{core::AlgorithmCount});
+    for (const batch::AlgorithmSummary& summary : result.summaries) {
+        EXPECT_LE(summary.durations.minimum, summary.durations.median);
+        EXPECT_LE(summary.durations.median, summary.durations.maximum);
+    }
+}
+
+// Times aside, a seed repeats everything: the arrays, the checks and the counts; another
+// seed draws other arrays.
+TEST(MeasureTest, SameSeedRepeatsTheRunsAndAnotherSeedDoesNot)
+{
+    batch::Options options = smallOptions(3, 200);
+    options.count = true;
+    const auto runWith = [&](std::uint64_t seed, Inputs& inputs) {
+        return batch::measure(options, seed, inputs.hooks());
+    };
+    Inputs first;
+    Inputs second;
+    Inputs other;
+    const batch::BatchResult a = runWith(99, first);
+    const batch::BatchResult b = runWith(99, second);
+    runWith(100, other);
+
+    EXPECT_EQ(first.arrays, second.arrays);
+    EXPECT_NE(first.arrays, other.arrays);
+    ASSERT_EQ(a.records.size(), b.records.size());
+    for (std::size_t k = 0; k < a.records.size(); ++k) {
+        const batch::RunRecord& x = a.records[k];
+        const batch::RunRecord& y = b.records[k];
+        SCOPED_TRACE(std::string(core::algorithmInfo(x.algorithm).name) + " run " +
+                     std::to_string(x.run));
+        EXPECT_EQ(x.run, y.run);
+        EXPECT_EQ(x.algorithm, y.algorithm);
+        EXPECT_EQ(x.sorted, y.sorted);
+        EXPECT_EQ(x.sameValues, y.sameValues);
+        EXPECT_EQ(x.comparisons, y.comparisons);
+        EXPECT_EQ(x.exchanges, y.exchanges);
+    }
+}
+
+// The instrumented run sorts a fresh copy of the unsorted array: Minimax-Sort's moves are its
+// inversions, which a run on the already sorted array would put at zero.
+TEST(MeasureTest, CountsComeFromTheUnsortedArray)
+{
+    batch::Options options = smallOptions(3, 100);
+    options.algorithm = Algorithm::Minimax;
+    options.count = true;
+    Inputs inputs;
+    const batch::BatchResult result = batch::measure(options, 7, inputs.hooks());
+    for (const batch::RunRecord& record : result.records) {
+        const Array& input = inputs.arrays[{Algorithm::Minimax, record.run}];
+        EXPECT_EQ(record.exchanges, inversions(input)) << "run " << record.run;
+        EXPECT_GT(record.exchanges, 0u);
+        EXPECT_GE(record.comparisons, record.exchanges);
+        EXPECT_TRUE(record.sorted && record.sameValues);
+    }
+}
+
+// A result out of order and a result with a changed value are each caught by their own check;
+// the program still writes every row, says which runs failed, and ends with exit code 1.
+TEST(MeasureTest, FailedChecksAreWrittenReportedAndEndWithExitCodeOne)
+{
+    TestFolder folder;
+    const std::string target = folder.file("ergebnisse.csv");
+    batch::Environment environment;
+    environment.hooks.afterSort = [](Algorithm, int run, std::span<std::int32_t> a) {
+        if (run == 2)
+            std::swap(a[0], a[a.size() - 1]);
+        if (run == 3)
+            --a[0];
+    };
+    const std::vector<std::string> args = {"sortierstatistik-batch",
+                                           "--laeufe",
+                                           "3",
+                                           "--elemente",
+                                           "50",
+                                           "--algorithmus",
+                                           "quick",
+                                           "--seed",
+                                           "1",
+                                           "--ausgabe",
+                                           target};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(batch::runProgram(args, out, err, environment), batch::ExitFailed);
+
+    std::istringstream csv(TestFolder::read(target));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(csv, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(lines[1].ends_with(",ja,ja")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(",nein,ja")) << lines[2];
+    EXPECT_TRUE(lines[3].ends_with(",ja,nein")) << lines[3];
+    EXPECT_NE(err.str().find("Prüfung fehlgeschlagen: Quick-Sort, Lauf 2: nicht sortiert"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("Lauf 3: sortiert, nicht die gleichen Werte"), std::string::npos)
+        << err.str();
+}
+
+} // namespace
