@@ -166,6 +166,13 @@ QString buildTimePattern(const QString& shortTime)
     return clock + quoted(literalText(tokens, previous + 1, designator)) + ap;
 }
 
+// A designator text as its pattern letter shows it: AP and A upper-case the text, ap and a
+// lower-case it, by Unicode's rules.
+QString shownDesignator(const QString& text, QChar letter)
+{
+    return letter == QLatin1Char('A') ? text.toUpper() : text.toLower();
+}
+
 QString padded(int value, int width)
 {
     return QString::number(value).rightJustified(width, QLatin1Char('0'));
@@ -220,8 +227,7 @@ QString format(const QString& pattern, const std::optional<QDate>& date,
         } else if (time && letter == QLatin1Char('s')) {
             text += padded(time->second(), pad);
         } else if (time && isDesignator(token)) {
-            const QString& designator = time->hour() < 12 ? layout.amText : layout.pmText;
-            text += letter == QLatin1Char('A') ? designator.toUpper() : designator.toLower();
+            text += shownDesignator(time->hour() < 12 ? layout.amText : layout.pmText, letter);
         } else {
             text += token.raw;
         }
@@ -236,9 +242,22 @@ DateTimeLayout layoutForLocale(const QLocale& locale)
     if (locale.language() == QLocale::C)
         return {QStringLiteral("MM/dd/yy"), QStringLiteral("HH:mm:ss"), QStringLiteral("AM"),
                 QStringLiteral("PM")};
-    return {locale.dateFormat(QLocale::ShortFormat),
-            buildTimePattern(locale.timeFormat(QLocale::ShortFormat)), locale.amText(),
-            locale.pmText()};
+    DateTimeLayout layout{locale.dateFormat(QLocale::ShortFormat),
+                          buildTimePattern(locale.timeFormat(QLocale::ShortFormat)),
+                          locale.amText(), locale.pmText()};
+    // The layout carries the designator texts as the time text shows them. The stamp reader
+    // knows no case but ASCII's: told "ŋdi", it does not find the "ŊDI" that an AP pattern
+    // writes, and where the designator comes first (ee_GH "AP 'ga' h:mm:ss") it then reads
+    // the designator as the hour. Cased already, the texts match byte for byte, and writing
+    // them through the pattern again leaves them as they are.
+    for (const Token& token : tokenize(layout.timePattern)) {
+        if (isDesignator(token)) {
+            layout.amText = shownDesignator(layout.amText, token.raw.at(0));
+            layout.pmText = shownDesignator(layout.pmText, token.raw.at(0));
+            break;
+        }
+    }
+    return layout;
 }
 
 DateTimeLayout systemLayout()

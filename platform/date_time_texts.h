@@ -13,7 +13,7 @@ struct DateTimeLayout
 {
     QString datePattern; // the short date layout, e.g. "dd.MM.yy"
     QString timePattern; // the long time layout, e.g. "HH:mm:ss" or "h:mm:ss AP"
-    QString amText;      // morning designator as the locale writes it, e.g. "AM"
+    QString amText;      // morning designator, e.g. "AM"
     QString pmText;      // afternoon designator
 
     friend bool operator==(const DateTimeLayout&, const DateTimeLayout&) = default;
@@ -21,8 +21,9 @@ struct DateTimeLayout
 
 // The program's layouts for a locale: its short date format, and a long time built from its
 // short time format (hour as the locale writes it, two-digit minutes and seconds, its time
-// separator, its designator before or after the time). The C/POSIX locale gets "MM/dd/yy"
-// and "HH:mm:ss".
+// separator, its designator before or after the time), and its designator texts in the case
+// the time text shows them (upper case for AP). The C/POSIX locale gets "MM/dd/yy" and
+// "HH:mm:ss".
 DateTimeLayout layoutForLocale(const QLocale& locale);
 // The layout of the user's settings (LC_ALL, else LC_TIME, else LANG).
 DateTimeLayout systemLayout();

@@ -3,41 +3,62 @@
 
 E2E_SCREEN=${E2E_SCREEN:-1920x1080x24}
 
+# Scratch files of the test, removed at exit.
+E2E_TMP=$(mktemp -d)
+
 start_x() {
-    local n
+    local n _
     for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            Xvfb ":$n" -screen 0 "$E2E_SCREEN" -nolisten tcp >/dev/null 2>&1 &
-            XVFB_PID=$!
-            export DISPLAY=":$n"
-            local _
-            for _ in $(seq 100); do
-                xdpyinfo >/dev/null 2>&1 && return 0
-                sleep 0.05
-            done
-            echo "Xvfb on :$n did not start" >&2
-            return 1
-        fi
+        [ -e "/tmp/.X$n-lock" ] && continue
+        # -noreset: by default the server resets when its last client leaves, and a client
+        # that connects meanwhile (the program, right after the check below) is turned away.
+        Xvfb ":$n" -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset >/dev/null 2>&1 &
+        XVFB_PID=$!
+        for _ in $(seq 100); do
+            # Another test may have taken the number a moment earlier: its server holds the
+            # lock and ours ends without touching its socket. The display is ours once the
+            # lock names our server.
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$XVFB_PID" ] &&
+                DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
     done
-    echo "no free display number" >&2
+    echo "no display of our own between :90 and :140" >&2
     return 1
 }
 
+# Runs under set -e as well: a program that already ended must not stop the clean-up before
+# the server is gone.
 stop_all() {
-    [ -n "${PROGRAM_PID:-}" ] && kill "$PROGRAM_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    if [ -n "${PROGRAM_PID:-}" ]; then
+        kill "$PROGRAM_PID" 2>/dev/null || true
+    fi
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+    fi
     wait 2>/dev/null || true
+    rm -rf "$E2E_TMP"
 }
 trap stop_all EXIT
 
 # Starts the program and waits until its main window is mapped; sets PROGRAM_PID and WINDOW.
 start_program() {
     unset QT_QPA_PLATFORM
-    "$1" >"${E2E_LOG:-/dev/null}" 2>&1 &
+    local log=${E2E_LOG:-$E2E_TMP/program.log}
+    "$1" >"$log" 2>&1 &
     PROGRAM_PID=$!
-    local _
-    for _ in $(seq 200); do
-        WINDOW=$(xdotool search --onlyvisible --name '^Statistik Sortieralgorithmen$' 2>/dev/null | head -n 1 || true)
+    # A loaded machine can take a few seconds to start it.
+    local deadline=$(($(now_ms) + 20000))
+    while [ "$(now_ms)" -lt "$deadline" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; do
+        WINDOW=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" \
+            --name '^Statistik Sortieralgorithmen$' 2>/dev/null | head -n 1 || true)
         if [ -n "$WINDOW" ]; then
             # No window manager gives it the focus: keys typed below must reach it.
             xdotool windowfocus "$WINDOW" 2>/dev/null || true
@@ -46,13 +67,22 @@ start_program() {
         fi
         sleep 0.05
     done
-    echo "the main window did not appear" >&2
+    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        echo "the main window did not appear" >&2
+    else
+        local status=0
+        wait "$PROGRAM_PID" || status=$?
+        PROGRAM_PID=
+        echo "the program ended with exit code $status before its window appeared" >&2
+    fi
+    sed 's/^/program: /' "$log" >&2
     return 1
 }
 
 # The screen position of a point given in the window's client coordinates.
 client_to_screen() {
-    local x y
+    # shellcheck disable=SC2034 # the eval below sets them all; X and Y are read
+    local X Y WIDTH HEIGHT SCREEN
     eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
     echo "$((X + $1)) $((Y + $2))"
 }
@@ -63,3 +93,48 @@ click_client() {
 }
 
 now_ms() { date +%s%3N; }
+
+# Waits up to $1 seconds for the program to end; sets EXIT_STATUS to its exit code.
+# shellcheck disable=SC2034 # EXIT_STATUS is read by the scripts that source this file
+await_exit() {
+    local _
+    for _ in $(seq $(($1 * 20))); do
+        kill -0 "$PROGRAM_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        echo "the program still runs $1 s later" >&2
+        return 1
+    fi
+    EXIT_STATUS=0
+    wait "$PROGRAM_PID" || EXIT_STATUS=$?
+    PROGRAM_PID=
+}
+
+# Screenshots for pixel checks: the whole screen as raw 8-bit RGB, which is quick to take and
+# lets convert read just the rectangle asked for (-extract), and the window's position at that
+# moment, so that checks can name client coordinates.
+take_screenshot() {
+    SHOT=$1
+    import -window root -depth 8 "rgb:$SHOT"
+    read -r SHOT_X SHOT_Y < <(client_to_screen 0 0)
+}
+
+# The colours in a client rectangle X Y W H of the last screenshot, one "COUNT RRGGBB" line
+# each (upper-case hex).
+colours_in() {
+    convert -size "${E2E_SCREEN%x*}" -depth 8 -extract "$3x$4+$((SHOT_X + $1))+$((SHOT_Y + $2))" \
+        "rgb:$SHOT" -format %c histogram:info:- |
+        sed -n 's/^ *\([0-9]*\):.*#\([0-9A-Fa-f]\{6\}\).*/\1 \2/p'
+}
+
+# A digest of the pixels in a client rectangle X Y W H of the last screenshot.
+pixels_digest() {
+    convert -size "${E2E_SCREEN%x*}" -depth 8 -extract "$3x$4+$((SHOT_X + $1))+$((SHOT_Y + $2))" \
+        "rgb:$SHOT" rgb:- | md5sum | cut -d' ' -f1
+}
+
+# Writes the last screenshot as a PNG file.
+save_screenshot() {
+    convert -size "${E2E_SCREEN%x*}" -depth 8 "rgb:$SHOT" "png:$1"
+}

@@ -85,11 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternCase{"zh_TW", "h:mm:ss"}, PatternCase{"C", "HH:mm:ss"}),
     [](const auto& info) { return std::string(info.param.locale); });
 
+// The layout holds the texts as the "AP" pattern shows them (the locale writes them in lower
+// case), so the stamp reader finds them byte for byte.
 TEST(LayoutForLocale, TakesTheDesignatorTextsOfTheLocale)
 {
     const platform::DateTimeLayout layout = platform::layoutForLocale(QLocale("sq_AL"));
-    EXPECT_EQ(layout.amText, "e paradites");
-    EXPECT_EQ(layout.pmText, "e pasdites");
+    EXPECT_EQ(layout.amText, "E PARADITES");
+    EXPECT_EQ(layout.pmText, "E PASDITES");
     EXPECT_EQ(platform::formatTime(evening, layout), "9:07:04 E PASDITES");
 }
 
