@@ -3,6 +3,12 @@
 
 E2E_SCREEN=${E2E_SCREEN:-1920x1080x24}
 
+# In the sanitizer build: AddressSanitizer's check of strndup() reports a read at the end of an
+# X server reply inside the X keyboard library (libxkbcommon-x11, which Qt's xcb plugin calls
+# while the application starts). That is third-party code outside our reach, and our own code
+# does not call strndup, so that one check is switched off for the programs these tests start.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_strndup=0"
+
 # Scratch files of the test, removed at exit.
 E2E_TMP=$(mktemp -d)
 
