@@ -23,7 +23,8 @@ class InputHold : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int DefaultIntervalMs = 40;
+    // Ten repaints a second keep the bars moving smoothly enough; each costs the sort time.
+    static constexpr int DefaultIntervalMs = 100;
 
     explicit InputHold(int intervalMs = DefaultIntervalMs);
     // Ends the hold and posts the held input to where it was going.
