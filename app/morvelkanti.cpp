@@ -421,6 +421,8 @@ public:
     }
 
     void step(std::uint16_t i) { m_lastStep = i; }
+    // Steps first..last done at once: the bar cares only where the pass has got to.
+    void steps(std::uint16_t /*first*/, std::uint16_t last) { m_lastStep = last; }
 
     // Hands the bar the last step taken; called at every pass and at the end of a run.
     void flushStep()

@@ -11,6 +11,19 @@
 
 namespace batch {
 
+namespace {
+
+// The timed sort in a function of its own, as the window's and the benchmarks' sorts are: left
+// to inline into the long loop below, the compiler lays out the same algorithm differently and
+// a run took up to 15 % longer than the same run in the window.
+[[gnu::noinline]] void timedSort(core::Algorithm algorithm, std::int32_t* a, int n,
+                                 core::SortWorkspace& workspace)
+{
+    core::sortRun(algorithm, a, n, workspace, core::NoProgress{});
+}
+
+} // namespace
+
 bool BatchResult::allChecksPassed() const
 {
     return std::all_of(records.begin(), records.end(),
@@ -65,7 +78,7 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
             record.algorithm = algorithm;
             record.start = std::chrono::system_clock::now();
             const auto begin = std::chrono::steady_clock::now();
-            core::sortRun(algorithm, a, n, workspace, core::NoProgress{});
+            timedSort(algorithm, a, n, workspace);
             const auto finish = std::chrono::steady_clock::now();
             record.end = std::chrono::system_clock::now();
             record.durationNs =

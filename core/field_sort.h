@@ -31,15 +31,14 @@ std::uint16_t fieldSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
         // the smaller ones and the equal ones before it, "smaller" from element i on.
         int rank = 0;
         for (int j = 0; j < i; ++j) {
-            progress.step(static_cast<std::uint16_t>(j + 1));
             rank += a[j] <= x ? 1 : 0;
             detail::noteCompare(progress);
         }
         for (int j = i; j < n; ++j) {
-            progress.step(static_cast<std::uint16_t>(j + 1));
             rank += a[j] < x ? 1 : 0;
             detail::noteCompare(progress);
         }
+        detail::noteSteps(progress, 1, static_cast<std::uint16_t>(n));
         field[rank] = x;
         detail::noteExchange(progress);
     }

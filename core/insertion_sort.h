@@ -31,12 +31,12 @@ std::uint16_t insertionSortRun(std::int32_t* a, int n, Progress&& progress)
             a[j] = a[j - 1];
             detail::noteExchange(progress);
             --j;
-            progress.step(static_cast<std::uint16_t>(k - j));
         }
         // The comparison that ended the loop, unless the front did.
         if (j > 0)
             detail::noteCompare(progress);
         a[j] = x;
+        detail::noteSteps(progress, 1, static_cast<std::uint16_t>(k - j));
     }
     return static_cast<std::uint16_t>(n - 1);
 }

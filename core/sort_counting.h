@@ -50,6 +50,28 @@ template <class Progress> inline void noteExchange(Progress& progress)
         progress.exchanged();
 }
 
+template <class Progress>
+inline constexpr bool takesStepRanges = requires(std::remove_reference_t<Progress>& p)
+{
+    p.steps(std::uint16_t{}, std::uint16_t{});
+};
+
+// Announces steps first..last of the current pass, in order, once the work they stand for is
+// done. Where an inner loop is a tight scan, a notification per element would keep the
+// compiler from vectorising it: a progress that takes a range (the window's, which shows only
+// where a pass has got to) gets one call, any other one call per step.
+template <class Progress>
+inline void noteSteps(Progress& progress, std::uint16_t first, std::uint16_t last)
+{
+    if constexpr (takesStepRanges<Progress>) {
+        if (first <= last)
+            progress.steps(first, last);
+    } else {
+        for (std::uint32_t i = first; i <= last; ++i)
+            progress.step(static_cast<std::uint16_t>(i));
+    }
+}
+
 // Notes count elements moved at once (a block copy).
 template <class Progress> inline void noteMoves(Progress& progress, int count)
 {
