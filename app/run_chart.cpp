@@ -40,13 +40,15 @@ QString milliseconds(std::int64_t ns)
 
 void clearPlot(platform::Canvas& canvas)
 {
+    const int width = canvas.bitmap().width();
+    const int height = canvas.bitmap().height();
     canvas.setBrushColor(Qt::white);
     // Right of the vertical axis and above the horizontal one.
-    canvas.fillRect(QRect(AxisX + 1, 0, 561 - AxisX - 1, AxisY));
+    canvas.fillRect(QRect(AxisX + 1, 0, width - AxisX - 1, AxisY));
     // The run numbers under the horizontal axis.
-    canvas.fillRect(QRect(0, AxisY + 1, 561, CaptionTop - AxisY - 1));
+    canvas.fillRect(QRect(0, AxisY + 1, width, CaptionTop - AxisY - 1));
     // The statistics beside the caption.
-    canvas.fillRect(QRect(SummaryLeft, CaptionTop, 561 - SummaryLeft, 201 - CaptionTop));
+    canvas.fillRect(QRect(SummaryLeft, CaptionTop, width - SummaryLeft, height - CaptionTop));
 }
 
 } // namespace
@@ -97,7 +99,7 @@ void draw(platform::Canvas& canvas, std::span<const std::int64_t> durationsNs)
         const QString text = QString::number(r + 1);
         const int centre = (left(r) + std::max(left(r) + 1, left(r + 1))) / 2;
         const int x = std::clamp(centre - metrics.horizontalAdvance(text) / 2, 0,
-                                 561 - metrics.horizontalAdvance(text));
+                                 canvas.bitmap().width() - metrics.horizontalAdvance(text));
         canvas.textOut(x, AxisY + 2, text);
     };
     label(0);
