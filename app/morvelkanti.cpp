@@ -1,7 +1,7 @@
 #include "app/morvelkanti.h"
 
-#include "core/array_store.h"
 #include "app/run_chart.h"
+#include "core/array_store.h"
 #include "core/fill.h"
 #include "core/sort_algorithms.h"
 #include "core/time_stamp.h"
@@ -408,8 +408,7 @@ public:
     SortProgress(platform::ProgressBar& passBar, platform::ProgressBar& stepBar,
                  platform::InputHold& hold)
         : m_passBar(passBar), m_stepBar(stepBar), m_hold(hold)
-    {
-    }
+    {}
 
     void pass(std::uint16_t p)
     {
@@ -708,8 +707,8 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
             progress.flushStep();
             const auto finished = std::chrono::steady_clock::now();
             m_store.RunDurations(run) =
-                std::chrono::duration_cast<std::chrono::nanoseconds>(finished - started).count()
-                - (hold.pumpedNanoseconds() - pumpedBefore);
+                std::chrono::duration_cast<std::chrono::nanoseconds>(finished - started).count() -
+                (hold.pumpedNanoseconds() - pumpedBefore);
             stamp(core::StampKind::End, run);
         }
         run_chart::draw(ImageCoordinats->canvas(),

@@ -56,7 +56,6 @@ class TabControl;
 class TrackBar;
 } // namespace platform
 
-
 class TForm1 : public platform::Form
 {
     Q_OBJECT
@@ -173,7 +172,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-
     void createControls();
     void applyControlSettings();
     void setUpKeyboardOrder();

@@ -6,7 +6,6 @@
 
 #include <QFontMetrics>
 #include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 
@@ -34,8 +33,8 @@ QString milliseconds(std::int64_t ns)
 {
     const double value = double(ns) / 1e6;
     const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : value >= 1 ? 2 : value >= 0.1 ? 3 : 4;
-    return QLocale(QLocale::German, QLocale::Germany).toString(value, 'f', decimals)
-           + QStringLiteral(" ms");
+    return QLocale(QLocale::German, QLocale::Germany).toString(value, 'f', decimals) +
+           QStringLiteral(" ms");
 }
 
 void clearPlot(platform::Canvas& canvas)
@@ -71,13 +70,15 @@ void draw(platform::Canvas& canvas, std::span<const std::int64_t> durationsNs)
 
     // Run r owns the columns [left(r), left(r + 1)); with more runs than columns several runs
     // share one and the column shows the longest of them.
-    const auto left = [&](int r) { return PlotLeft + int(std::int64_t{r} * width / runs); };
+    const auto left = [&](int r) {
+        return PlotLeft + int(std::int64_t{r} * width / runs);
+    };
     canvas.setBrushColor(BarColour);
     for (int r = 0; r < runs; ++r) {
         const std::int64_t d = durationsNs[std::size_t(r)];
-        const int barHeight =
-            summary.maximum > 0 ? int(std::lround(double(d) * height / double(summary.maximum)))
-                                : 0;
+        const int barHeight = summary.maximum > 0
+                                  ? int(std::lround(double(d) * height / double(summary.maximum)))
+                                  : 0;
         if (barHeight <= 0)
             continue;
         const int x0 = left(r);

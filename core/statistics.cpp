@@ -23,9 +23,9 @@ DurationSummary summarize(std::span<const std::int64_t> durations)
 
     summary.minimum = sorted[0];
     summary.maximum = sorted[count - 1];
-    summary.median = count % 2 == 1 ? sorted[count / 2]
-                                    : sorted[count / 2 - 1]
-                                          + (sorted[count / 2] - sorted[count / 2 - 1]) / 2;
+    summary.median = count % 2 == 1
+                         ? sorted[count / 2]
+                         : sorted[count / 2 - 1] + (sorted[count / 2] - sorted[count / 2 - 1]) / 2;
     double total = 0.0;
     for (std::size_t k = 0; k < count; ++k)
         total += static_cast<double>(sorted[k]);

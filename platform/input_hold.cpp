@@ -72,8 +72,8 @@ bool InputHold::eventFilter(QObject* watched, QEvent* event)
     if (!isUserInput(watched, event))
         return false;
     // A run of moves to one place matters only by its last position.
-    if (event->type() == QEvent::MouseMove && !m_held.empty()
-        && m_held.back().first == watched && m_held.back().second->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::MouseMove && !m_held.empty() && m_held.back().first == watched &&
+        m_held.back().second->type() == QEvent::MouseMove) {
         m_held.back().second.reset(event->clone());
         return true;
     }

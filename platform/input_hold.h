@@ -4,12 +4,10 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
-
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
-
 
 namespace platform {
 

@@ -3,13 +3,13 @@
 #include "core/bubble_sort.h"
 #include "platform/bit_button.h"
 #include "platform/error_box.h"
+#include "platform/image.h"
 #include "platform/list_box.h"
 #include "platform/progress_bar.h"
 #include "platform/radio_group.h"
 #include "platform/status_bar.h"
 #include "platform/tab_control.h"
 #include "platform/track_bar.h"
-#include "platform/image.h"
 #include "window_fixture.h"
 
 #include <QLineEdit>
@@ -230,8 +230,12 @@ TEST_F(SortTest, ChartShowsTheRunsInsideTheFrame)
     form->ButtonSort->click();
     const QImage chart = form->ImageCoordinats->canvas().bitmap().copy();
 
-    const auto isRed = [](QRgb p) { return (p & 0xFFFFFF) == 0xFF0000; };
-    const auto isWhite = [](QRgb p) { return (p & 0xFFFFFF) == 0xFFFFFF; };
+    const auto isRed = [](QRgb p) {
+        return (p & 0xFFFFFF) == 0xFF0000;
+    };
+    const auto isWhite = [](QRgb p) {
+        return (p & 0xFFFFFF) == 0xFFFFFF;
+    };
     for (int y = 10; y < 165; ++y)
         ASSERT_TRUE(isRed(chart.pixel(15, y))) << "vertical axis at " << y;
     for (int x = 15; x < 550; ++x)

@@ -1,7 +1,6 @@
 // Sends a window the close request a window manager sends when the user clicks its close box
 // (WM_PROTOCOLS / WM_DELETE_WINDOW). A bare X server has no window manager to do it.
 #include <X11/Xlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 

@@ -9,9 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
-
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -48,9 +46,9 @@ protected:
         QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonPress, at, global,
                                                             Qt::LeftButton, Qt::LeftButton,
                                                             Qt::NoModifier));
-        QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                            Qt::LeftButton, Qt::NoButton,
-                                                            Qt::NoModifier));
+        QCoreApplication::postEvent(handle,
+                                    new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     }
 
     QWidget window;
