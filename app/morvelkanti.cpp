@@ -689,6 +689,11 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
         const std::uint16_t runs = m_store.ArrayCount;
         const int elements = m_store.ElementCount;
         SortProgress progress(*ProgressBarAussen, *ProgressBarInnen, hold);
+        // How the clock's texts are laid out, for reading them back in every stamp.
+        const platform::DateTimeLayout& shown = m_texts.layout();
+        const core::TextLayout layout{shown.datePattern.toStdString(),
+                                      shown.timePattern.toStdString(), shown.amText.toStdString(),
+                                      shown.pmText.toStdString()};
         for (std::uint16_t run = 1; run <= runs; ++run) {
             ProgressBarSort->setPosition(run);
             hold.poll();
@@ -697,7 +702,7 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
                 hold.dropHeldInput();
                 return;
             }
-            stamp(core::StampKind::Begin, run);
+            stamp(core::StampKind::Begin, run, layout);
             // The run's own time: the algorithm with its notifications, without the repaints
             // that happen to fall into it.
             const std::int64_t pumpedBefore = hold.pumpedNanoseconds();
@@ -709,7 +714,7 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
             m_store.RunDurations(run) =
                 std::chrono::duration_cast<std::chrono::nanoseconds>(finished - started).count() -
                 (hold.pumpedNanoseconds() - pumpedBefore);
-            stamp(core::StampKind::End, run);
+            stamp(core::StampKind::End, run, layout);
         }
         run_chart::draw(ImageCoordinats->canvas(),
                         std::span<const std::int64_t>(m_store.RunDurations.begin(), runs));
@@ -803,15 +808,11 @@ void TForm1::writeStopText()
 
 // Stamps the start or end of a run: the date is read before the time, each from the clock of
 // its own, and month, day, hour, minute and second go into the run's entries and the edits.
-void TForm1::stamp(core::StampKind kind, int run)
+void TForm1::stamp(core::StampKind kind, int run, const core::TextLayout& layout)
 {
     std::string date = m_texts.dateText().toStdString();
     std::string time = m_texts.timeText().toStdString();
-    const platform::DateTimeLayout& layout = m_texts.layout();
-    const core::TextLayout textLayout{layout.datePattern.toStdString(),
-                                      layout.timePattern.toStdString(), layout.amText.toStdString(),
-                                      layout.pmText.toStdString()};
-    core::storeStamp(m_store, kind, run, std::move(date), std::move(time), textLayout);
+    core::storeStamp(m_store, kind, run, std::move(date), std::move(time), layout);
 
     const auto fields = kind == core::StampKind::Begin ? std::span(TimeFields).first(5)
                                                        : std::span(TimeFields).last(5);

@@ -37,6 +37,7 @@ class QPushButton;
 namespace core {
 struct ArrayStore;
 class SortWorkspace;
+struct TextLayout;
 enum class StampKind;
 } // namespace core
 
@@ -178,7 +179,7 @@ private:
     void connectHandlers();
     void writeStartText();
     void writeStopText();
-    void stamp(core::StampKind kind, int run);
+    void stamp(core::StampKind kind, int run, const core::TextLayout& layout);
     void showShownArray(bool sorted);
     void showTimeEdits();
 
