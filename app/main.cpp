@@ -1,8 +1,8 @@
 #include "app/morvelkanti.h"
 #include "core/array_store.h"
+#include "core/random.h"
 #include "platform/date_time_texts.h"
 #include "platform/fonts.h"
-#include "platform/random.h"
 
 #include <QApplication>
 #include <memory>
@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
 
     // The store's two tables take 80 MB: it lives on the heap, for the whole run.
     auto store = std::make_unique<core::ArrayStore>();
-    platform::Random random;
+    core::Random random;
     platform::DateTimeTexts texts;
 
     TForm1 window({*store, random, texts, std::nullopt});

@@ -3,6 +3,7 @@
 #include "app/run_chart.h"
 #include "core/array_store.h"
 #include "core/fill.h"
+#include "core/random.h"
 #include "core/sort_algorithms.h"
 #include "core/time_stamp.h"
 #include "platform/bit_button.h"
@@ -15,7 +16,6 @@
 #include "platform/list_box.h"
 #include "platform/progress_bar.h"
 #include "platform/radio_group.h"
-#include "platform/random.h"
 #include "platform/scroll_bar.h"
 #include "platform/status_bar.h"
 #include "platform/tab_control.h"
@@ -97,13 +97,12 @@ struct Row
     const char* name;
     const char* parent; // nullptr: the window's client area
     QRect geometry;
-    const char* text = "";
-    FontKey font = FontKey::Window;
-    int tab = -1; // position in the container's keyboard order, -1 when not in it
-    Colour colour = Colour::Inherit;
-    platform::BitButton::Kind kind = platform::BitButton::Kind::Ok;
+    FontKey font;
+    int tab; // position in the container's keyboard order, -1 when not in it
+    Colour colour;
+    platform::BitButton::Kind kind;
+    const char* text;
 };
-
 template <class T> T* makeControl(const Row& row, QWidget* parent)
 {
     const QString text = QString::fromUtf8(row.text);
@@ -140,183 +139,97 @@ template <auto Member> QWidget* createInto(TForm1& form, const Row& row, QWidget
 
 #define CONTROL(name) &createInto<&TForm1::name>, #name
 
-using Kind = platform::BitButton::Kind;
+// The whole window, container by container: one control per line. Columns: the control, its
+// container (nullptr: the client area), left, top, width and height in the container, font,
+// position in the container's keyboard order (-1: not in it), background, bit-button kind
+// (buttons only) and text (radio groups: caption|items; tab control: tabs).
+using F = FontKey;
+using C = Colour;
+using K = platform::BitButton::Kind;
 
-// The whole window, container by container.
+// clang-format off
 const Row Layout[] = {
-    {CONTROL(Panel1), nullptr, {0, 0, 1369, 689}, "", FontKey::Window, 0},
-    {CONTROL(StatusBarStat), nullptr, {0, 689, 1369, 19}},
+    {CONTROL(Panel1),               nullptr,               {0, 0, 1369, 689},    F::Window, 0,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StatusBarStat),        nullptr,               {0, 689, 1369, 19},   F::Window, -1, C::Inherit,        K::Ok,    ""},
 
-    {CONTROL(GroupBox1),
-     "Panel1",
-     {16, 64, 881, 337},
-     "Eingabebereich",
-     FontKey::Window,
-     0,
-     Colour::MediumGrey},
-    {CONTROL(GroupBox3),
-     "Panel1",
-     {16, 416, 881, 265},
-     "Ausgabeseite",
-     FontKey::Window,
-     1,
-     Colour::InfoBackground},
-    {CONTROL(Statistik),
-     "Panel1",
-     {912, 64, 449, 617},
-     "Statistik",
-     FontKey::Window,
-     2,
-     Colour::SkyBlue},
-    {CONTROL(StaticText5),
-     "Panel1",
-     {408, 16, 316, 32},
-     "Statistik für Sortieralgorithmen",
-     FontKey::F6,
-     3},
+    {CONTROL(GroupBox1),            "Panel1",              {16, 64, 881, 337},   F::Window, 0,  C::MediumGrey,     K::Ok,    "Eingabebereich"},
+    {CONTROL(GroupBox3),            "Panel1",              {16, 416, 881, 265},  F::Window, 1,  C::InfoBackground, K::Ok,    "Ausgabeseite"},
+    {CONTROL(Statistik),            "Panel1",              {912, 64, 449, 617},  F::Window, 2,  C::SkyBlue,        K::Ok,    "Statistik"},
+    {CONTROL(StaticText5),          "Panel1",              {408, 16, 316, 32},   F::F6,     3,  C::Inherit,        K::Ok,    "Statistik für Sortieralgorithmen"},
 
-    {CONTROL(TrackBarDurchlauf), "GroupBox1", {8, 56, 777, 45}, "", FontKey::Window, 0},
-    {CONTROL(StaticText1), "GroupBox1", {16, 104, 10, 17}, "1", FontKey::Window, 1},
-    {CONTROL(StaticText2), "GroupBox1", {752, 104, 28, 17}, "1000", FontKey::Window, 2},
-    {CONTROL(StaticText3), "GroupBox1", {16, 24, 160, 28}, "Sortierdurchläufe", FontKey::F5, 3},
-    {CONTROL(TabControlAlgorithm),
-     "GroupBox1",
-     {16, 128, 681, 201},
-     "Bubble-Sort|Minimax (auch Insertion-)-Sort|Simple-Sort|Shell-Sort|Quick-Sort|"
-     "Bucket-Sort|Index-Sort|Merge-Sort|Field-Sort",
-     FontKey::Window,
-     4},
-    {CONTROL(EditDurchlauf), "GroupBox1", {792, 56, 49, 26}, "2", FontKey::F7, 5},
-    {CONTROL(UpDownDurchlauf), "GroupBox1", {840, 56, 16, 24}, "", FontKey::Window, 6},
-    {CONTROL(GroupBox2), "GroupBox1", {704, 144, 161, 185}, "Steuerung", FontKey::Window, 7},
+    {CONTROL(TrackBarDurchlauf),    "GroupBox1",           {8, 56, 777, 45},     F::Window, 0,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText1),          "GroupBox1",           {16, 104, 10, 17},    F::Window, 1,  C::Inherit,        K::Ok,    "1"},
+    {CONTROL(StaticText2),          "GroupBox1",           {752, 104, 28, 17},   F::Window, 2,  C::Inherit,        K::Ok,    "1000"},
+    {CONTROL(StaticText3),          "GroupBox1",           {16, 24, 160, 28},    F::F5,     3,  C::Inherit,        K::Ok,    "Sortierdurchläufe"},
+    {CONTROL(TabControlAlgorithm),  "GroupBox1",           {16, 128, 681, 201},  F::Window, 4,  C::Inherit,        K::Ok,    "Bubble-Sort|Minimax (auch Insertion-)-Sort|Simple-Sort|Shell-Sort|Quick-Sort|Bucket-Sort|Index-Sort|Merge-Sort|Field-Sort"},
+    {CONTROL(EditDurchlauf),        "GroupBox1",           {792, 56, 49, 26},    F::F7,     5,  C::Inherit,        K::Ok,    "2"},
+    {CONTROL(UpDownDurchlauf),      "GroupBox1",           {840, 56, 16, 24},    F::Window, 6,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(GroupBox2),            "GroupBox1",           {704, 144, 161, 185}, F::Window, 7,  C::Inherit,        K::Ok,    "Steuerung"},
 
-    {CONTROL(RadioGroupPresort),
-     "TabControlAlgorithm",
-     {16, 32, 137, 161},
-     "Vorsortierung|Zufall|Aufsteigend Sortiert|Absteigend Sortiert|gleiche Elemente",
-     FontKey::F8,
-     0},
-    {CONTROL(RadioGroupCount),
-     "TabControlAlgorithm",
-     {168, 32, 505, 161},
-     "Anzahl der Elemente|10|100|200|500|1000|10000",
-     FontKey::F8,
-     1},
-    {CONTROL(StaticText20),
-     "TabControlAlgorithm",
-     {232, 168, 433, 18},
-     "extrem lange Laufzeit (im Bereich von Stunden bis Tagen - je nach Feldanzahl) - sehr "
-     "genau",
-     FontKey::F4,
-     2},
-    {CONTROL(StaticText21),
-     "TabControlAlgorithm",
-     {232, 144, 335, 18},
-     "hohe Laufzeit (im Bereich von mehreren Stunden - je nach Feldanzahl)",
-     FontKey::F4,
-     3},
+    {CONTROL(RadioGroupPresort),    "TabControlAlgorithm", {16, 32, 137, 161},   F::F8,     0,  C::Inherit,        K::Ok,    "Vorsortierung|Zufall|Aufsteigend Sortiert|Absteigend Sortiert|gleiche Elemente"},
+    {CONTROL(RadioGroupCount),      "TabControlAlgorithm", {168, 32, 505, 161},  F::F8,     1,  C::Inherit,        K::Ok,    "Anzahl der Elemente|10|100|200|500|1000|10000"},
+    {CONTROL(StaticText20),         "TabControlAlgorithm", {232, 168, 433, 18},  F::F4,     2,  C::Inherit,        K::Ok,    "extrem lange Laufzeit (im Bereich von Stunden bis Tagen - je nach Feldanzahl) - sehr genau"},
+    {CONTROL(StaticText21),         "TabControlAlgorithm", {232, 144, 335, 18},  F::F4,     3,  C::Inherit,        K::Ok,    "hohe Laufzeit (im Bereich von mehreren Stunden - je nach Feldanzahl)"},
 
-    {CONTROL(ButtonSort), "GroupBox2", {8, 24, 145, 25}, "Sortieren", FontKey::Window, 0},
-    {CONTROL(BitBtnEscape),
-     "GroupBox2",
-     {8, 88, 145, 25},
-     "",
-     FontKey::Window,
-     1,
-     Colour::Inherit,
-     Kind::Abort},
-    {CONTROL(BitBtnRetry),
-     "GroupBox2",
-     {8, 120, 145, 25},
-     "",
-     FontKey::Window,
-     2,
-     Colour::Inherit,
-     Kind::Retry},
-    {CONTROL(BitBtnClose),
-     "GroupBox2",
-     {8, 152, 145, 25},
-     "",
-     FontKey::Window,
-     3,
-     Colour::Inherit,
-     Kind::Close},
-    {CONTROL(BitBtnFill),
-     "GroupBox2",
-     {8, 56, 145, 25},
-     "Felder definiert Füllen",
-     FontKey::Window,
-     4,
-     Colour::Inherit,
-     Kind::Ok},
+    {CONTROL(ButtonSort),           "GroupBox2",           {8, 24, 145, 25},     F::Window, 0,  C::Inherit,        K::Ok,    "Sortieren"},
+    {CONTROL(BitBtnEscape),         "GroupBox2",           {8, 88, 145, 25},     F::Window, 1,  C::Inherit,        K::Abort, ""},
+    {CONTROL(BitBtnRetry),          "GroupBox2",           {8, 120, 145, 25},    F::Window, 2,  C::Inherit,        K::Retry, ""},
+    {CONTROL(BitBtnClose),          "GroupBox2",           {8, 152, 145, 25},    F::Window, 3,  C::Inherit,        K::Close, ""},
+    {CONTROL(BitBtnFill),           "GroupBox2",           {8, 56, 145, 25},     F::Window, 4,  C::Inherit,        K::Ok,    "Felder definiert Füllen"},
 
-    {CONTROL(LabelArrayNumber), "GroupBox3", {720, 232, 6, 13}, "2"},
-    {CONTROL(ImageCoordinats), "GroupBox3", {304, 16, 561, 201}},
-    {CONTROL(LabelNumberSorted), "GroupBox3", {272, 208, 7, 16}, "1", FontKey::F1},
-    {CONTROL(LabelNumberUnsort), "GroupBox3", {120, 208, 7, 16}, "1", FontKey::F1},
-    {CONTROL(ListBoxUnsorted), "GroupBox3", {24, 40, 121, 161}, "", FontKey::Window, 0},
-    {CONTROL(StaticText4),
-     "GroupBox3",
-     {16, 16, 147, 20},
-     "unsortiertes Ausgangsfeld",
-     FontKey::F2,
-     1},
-    {CONTROL(EditArrayNumber), "GroupBox3", {824, 224, 41, 26}, "1", FontKey::F7, 2},
-    {CONTROL(ScrollBarArrayNumber), "GroupBox3", {24, 232, 681, 16}, "", FontKey::Window, 3},
-    {CONTROL(StaticText8), "GroupBox3", {8, 232, 10, 17}, "1", FontKey::Window, 4},
-    {CONTROL(StaticText9), "GroupBox3", {752, 232, 61, 17}, "Feldnummer", FontKey::Window, 5},
-    {CONTROL(ListBoxSorted), "GroupBox3", {176, 40, 121, 161}, "", FontKey::Window, 6},
-    {CONTROL(StaticText14), "GroupBox3", {192, 16, 101, 20}, "sortiertes Zielfeld", FontKey::F2, 7},
-    {CONTROL(StaticText27), "GroupBox3", {192, 208, 45, 18}, "Nummer", FontKey::F3, 8},
-    {CONTROL(StaticText28), "GroupBox3", {32, 208, 45, 18}, "Nummer", FontKey::F3, 9},
+    {CONTROL(LabelArrayNumber),     "GroupBox3",           {720, 232, 6, 13},    F::Window, -1, C::Inherit,        K::Ok,    "2"},
+    {CONTROL(ImageCoordinats),      "GroupBox3",           {304, 16, 561, 201},  F::Window, -1, C::Inherit,        K::Ok,    ""},
+    {CONTROL(LabelNumberSorted),    "GroupBox3",           {272, 208, 7, 16},    F::F1,     -1, C::Inherit,        K::Ok,    "1"},
+    {CONTROL(LabelNumberUnsort),    "GroupBox3",           {120, 208, 7, 16},    F::F1,     -1, C::Inherit,        K::Ok,    "1"},
+    {CONTROL(ListBoxUnsorted),      "GroupBox3",           {24, 40, 121, 161},   F::Window, 0,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText4),          "GroupBox3",           {16, 16, 147, 20},    F::F2,     1,  C::Inherit,        K::Ok,    "unsortiertes Ausgangsfeld"},
+    {CONTROL(EditArrayNumber),      "GroupBox3",           {824, 224, 41, 26},   F::F7,     2,  C::Inherit,        K::Ok,    "1"},
+    {CONTROL(ScrollBarArrayNumber), "GroupBox3",           {24, 232, 681, 16},   F::Window, 3,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText8),          "GroupBox3",           {8, 232, 10, 17},     F::Window, 4,  C::Inherit,        K::Ok,    "1"},
+    {CONTROL(StaticText9),          "GroupBox3",           {752, 232, 61, 17},   F::Window, 5,  C::Inherit,        K::Ok,    "Feldnummer"},
+    {CONTROL(ListBoxSorted),        "GroupBox3",           {176, 40, 121, 161},  F::Window, 6,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText14),         "GroupBox3",           {192, 16, 101, 20},   F::F2,     7,  C::Inherit,        K::Ok,    "sortiertes Zielfeld"},
+    {CONTROL(StaticText27),         "GroupBox3",           {192, 208, 45, 18},   F::F3,     8,  C::Inherit,        K::Ok,    "Nummer"},
+    {CONTROL(StaticText28),         "GroupBox3",           {32, 208, 45, 18},    F::F3,     9,  C::Inherit,        K::Ok,    "Nummer"},
 
-    {CONTROL(Fortschritt), "Statistik", {16, 24, 417, 233}, "Fortschritt", FontKey::Window, 0},
-    {CONTROL(GroupBox4), "Statistik", {16, 272, 417, 329}, "Zeitscheiben", FontKey::Window, 1},
+    {CONTROL(Fortschritt),          "Statistik",           {16, 24, 417, 233},   F::Window, 0,  C::Inherit,        K::Ok,    "Fortschritt"},
+    {CONTROL(GroupBox4),            "Statistik",           {16, 272, 417, 329},  F::Window, 1,  C::Inherit,        K::Ok,    "Zeitscheiben"},
 
-    {CONTROL(LabelDurchlauf), "Fortschritt", {392, 64, 6, 13}, "2"},
-    {CONTROL(LabelAussen), "Fortschritt", {384, 136, 6, 13}, "9"},
-    {CONTROL(LabelInnen), "Fortschritt", {384, 200, 6, 13}, "9"},
-    {CONTROL(ProgressBarSort), "Fortschritt", {16, 40, 385, 16}, "", FontKey::Window, 0},
-    {CONTROL(StaticText6), "Fortschritt", {152, 16, 75, 20}, "Feldnummer", FontKey::F1, 1},
-    {CONTROL(StaticText7), "Fortschritt", {16, 64, 10, 17}, "0", FontKey::Window, 2},
-    {CONTROL(ProgressBarAussen), "Fortschritt", {16, 112, 385, 16}, "", FontKey::Window, 3},
-    {CONTROL(ProgressBarInnen), "Fortschritt", {16, 176, 385, 16}, "", FontKey::Window, 4},
-    {CONTROL(StaticText10), "Fortschritt", {16, 136, 10, 17}, "0", FontKey::Window, 5},
-    {CONTROL(StaticText11),
-     "Fortschritt",
-     {128, 88, 125, 20},
-     "äußere Sortierschleife",
-     FontKey::F1,
-     6},
-    {CONTROL(StaticText12),
-     "Fortschritt",
-     {128, 144, 122, 20},
-     "innere Sortierschleife",
-     FontKey::F1,
-     7},
-    {CONTROL(StaticText13), "Fortschritt", {16, 200, 10, 17}, "0", FontKey::Window, 8},
+    {CONTROL(LabelDurchlauf),       "Fortschritt",         {392, 64, 6, 13},     F::Window, -1, C::Inherit,        K::Ok,    "2"},
+    {CONTROL(LabelAussen),          "Fortschritt",         {384, 136, 6, 13},    F::Window, -1, C::Inherit,        K::Ok,    "9"},
+    {CONTROL(LabelInnen),           "Fortschritt",         {384, 200, 6, 13},    F::Window, -1, C::Inherit,        K::Ok,    "9"},
+    {CONTROL(ProgressBarSort),      "Fortschritt",         {16, 40, 385, 16},    F::Window, 0,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText6),          "Fortschritt",         {152, 16, 75, 20},    F::F1,     1,  C::Inherit,        K::Ok,    "Feldnummer"},
+    {CONTROL(StaticText7),          "Fortschritt",         {16, 64, 10, 17},     F::Window, 2,  C::Inherit,        K::Ok,    "0"},
+    {CONTROL(ProgressBarAussen),    "Fortschritt",         {16, 112, 385, 16},   F::Window, 3,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(ProgressBarInnen),     "Fortschritt",         {16, 176, 385, 16},   F::Window, 4,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText10),         "Fortschritt",         {16, 136, 10, 17},    F::Window, 5,  C::Inherit,        K::Ok,    "0"},
+    {CONTROL(StaticText11),         "Fortschritt",         {128, 88, 125, 20},   F::F1,     6,  C::Inherit,        K::Ok,    "äußere Sortierschleife"},
+    {CONTROL(StaticText12),         "Fortschritt",         {128, 144, 122, 20},  F::F1,     7,  C::Inherit,        K::Ok,    "innere Sortierschleife"},
+    {CONTROL(StaticText13),         "Fortschritt",         {16, 200, 10, 17},    F::Window, 8,  C::Inherit,        K::Ok,    "0"},
 
-    {CONTROL(EditMonthBegins), "GroupBox4", {120, 24, 33, 21}, "", FontKey::Window, 0},
-    {CONTROL(StaticText15), "GroupBox4", {32, 24, 85, 20}, "Anfangsmonat", FontKey::F1, 1},
-    {CONTROL(EditDayBegins), "GroupBox4", {120, 48, 33, 21}, "", FontKey::Window, 2},
-    {CONTROL(StaticText16), "GroupBox4", {48, 48, 68, 20}, "Anfangstag", FontKey::F1, 3},
-    {CONTROL(EditHourBegins), "GroupBox4", {120, 72, 33, 21}, "", FontKey::Window, 4},
-    {CONTROL(StaticText17), "GroupBox4", {32, 72, 86, 20}, "Anfangsstunde", FontKey::F1, 5},
-    {CONTROL(EditMinuteBegins), "GroupBox4", {120, 96, 33, 21}, "", FontKey::Window, 6},
-    {CONTROL(StaticText18), "GroupBox4", {32, 96, 88, 20}, "Anfangsminute", FontKey::F1, 7},
-    {CONTROL(EditSecondBegins), "GroupBox4", {120, 120, 33, 21}, "", FontKey::Window, 8},
-    {CONTROL(StaticText19), "GroupBox4", {16, 120, 102, 20}, "Anfangssekunden", FontKey::F1, 9},
-    {CONTROL(EditMonthEnd), "GroupBox4", {352, 24, 33, 21}, "", FontKey::Window, 10},
-    {CONTROL(EditDayEnd), "GroupBox4", {352, 48, 33, 21}, "", FontKey::Window, 11},
-    {CONTROL(EditHourEnd), "GroupBox4", {352, 72, 33, 21}, "", FontKey::Window, 12},
-    {CONTROL(EditMinuteEnd), "GroupBox4", {352, 96, 33, 21}, "", FontKey::Window, 13},
-    {CONTROL(EditSecondEnd), "GroupBox4", {352, 120, 33, 21}, "", FontKey::Window, 14},
-    {CONTROL(StaticText22), "GroupBox4", {280, 24, 62, 20}, "Endmonat", FontKey::F1, 15},
-    {CONTROL(StaticText23), "GroupBox4", {296, 48, 45, 20}, "Endtag", FontKey::F1, 16},
-    {CONTROL(StaticText24), "GroupBox4", {280, 72, 63, 20}, "Endstunde", FontKey::F1, 17},
-    {CONTROL(StaticText25), "GroupBox4", {280, 96, 65, 20}, "Endminute", FontKey::F1, 18},
-    {CONTROL(StaticText26), "GroupBox4", {264, 120, 79, 20}, "Endsekunden", FontKey::F1, 19},
+    {CONTROL(EditMonthBegins),      "GroupBox4",           {120, 24, 33, 21},    F::Window, 0,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText15),         "GroupBox4",           {32, 24, 85, 20},     F::F1,     1,  C::Inherit,        K::Ok,    "Anfangsmonat"},
+    {CONTROL(EditDayBegins),        "GroupBox4",           {120, 48, 33, 21},    F::Window, 2,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText16),         "GroupBox4",           {48, 48, 68, 20},     F::F1,     3,  C::Inherit,        K::Ok,    "Anfangstag"},
+    {CONTROL(EditHourBegins),       "GroupBox4",           {120, 72, 33, 21},    F::Window, 4,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText17),         "GroupBox4",           {32, 72, 86, 20},     F::F1,     5,  C::Inherit,        K::Ok,    "Anfangsstunde"},
+    {CONTROL(EditMinuteBegins),     "GroupBox4",           {120, 96, 33, 21},    F::Window, 6,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText18),         "GroupBox4",           {32, 96, 88, 20},     F::F1,     7,  C::Inherit,        K::Ok,    "Anfangsminute"},
+    {CONTROL(EditSecondBegins),     "GroupBox4",           {120, 120, 33, 21},   F::Window, 8,  C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText19),         "GroupBox4",           {16, 120, 102, 20},   F::F1,     9,  C::Inherit,        K::Ok,    "Anfangssekunden"},
+    {CONTROL(EditMonthEnd),         "GroupBox4",           {352, 24, 33, 21},    F::Window, 10, C::Inherit,        K::Ok,    ""},
+    {CONTROL(EditDayEnd),           "GroupBox4",           {352, 48, 33, 21},    F::Window, 11, C::Inherit,        K::Ok,    ""},
+    {CONTROL(EditHourEnd),          "GroupBox4",           {352, 72, 33, 21},    F::Window, 12, C::Inherit,        K::Ok,    ""},
+    {CONTROL(EditMinuteEnd),        "GroupBox4",           {352, 96, 33, 21},    F::Window, 13, C::Inherit,        K::Ok,    ""},
+    {CONTROL(EditSecondEnd),        "GroupBox4",           {352, 120, 33, 21},   F::Window, 14, C::Inherit,        K::Ok,    ""},
+    {CONTROL(StaticText22),         "GroupBox4",           {280, 24, 62, 20},    F::F1,     15, C::Inherit,        K::Ok,    "Endmonat"},
+    {CONTROL(StaticText23),         "GroupBox4",           {296, 48, 45, 20},    F::F1,     16, C::Inherit,        K::Ok,    "Endtag"},
+    {CONTROL(StaticText24),         "GroupBox4",           {280, 72, 63, 20},    F::F1,     17, C::Inherit,        K::Ok,    "Endstunde"},
+    {CONTROL(StaticText25),         "GroupBox4",           {280, 96, 65, 20},    F::F1,     18, C::Inherit,        K::Ok,    "Endminute"},
+    {CONTROL(StaticText26),         "GroupBox4",           {264, 120, 79, 20},   F::F1,     19, C::Inherit,        K::Ok,    "Endsekunden"},
 };
+// clang-format on
 
 #undef CONTROL
 
@@ -602,7 +515,7 @@ void TForm1::connectHandlers()
 
 void TForm1::FormCreate(QObject* /*Sender*/)
 {
-    m_random.seed(m_seed.value_or(platform::Random::seedFromClock()));
+    m_random.seed(m_seed.value_or(core::Random::seedFromClock()));
     m_store.applyInitialSettings();
 
     platform::Canvas& canvas = ImageCoordinats->canvas();

@@ -36,6 +36,7 @@ class QPushButton;
 
 namespace core {
 struct ArrayStore;
+class Random;
 class SortWorkspace;
 struct TextLayout;
 enum class StampKind;
@@ -49,7 +50,6 @@ class Label;
 class ListBox;
 class ProgressBar;
 class RadioGroup;
-class Random;
 class ScrollBar;
 class StaticText;
 class StatusBar;
@@ -65,7 +65,7 @@ public:
     struct Services
     {
         core::ArrayStore& store;
-        platform::Random& random;
+        core::Random& random;
         platform::DateTimeTexts& texts;
         // The generator's seed; none means a seed taken from the clock at creation.
         std::optional<std::uint64_t> seed;
@@ -184,7 +184,7 @@ private:
     void showTimeEdits();
 
     core::ArrayStore& m_store;
-    platform::Random& m_random;
+    core::Random& m_random;
     platform::DateTimeTexts& m_texts;
     std::optional<std::uint64_t> m_seed;
     std::unique_ptr<core::SortWorkspace> m_workspace; // reserved once for the largest run

@@ -4,7 +4,7 @@
 #include "core/array_store.h"
 #include "core/bubble_sort.h"
 #include "core/fill.h"
-#include "platform/random.h"
+#include "core/random.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -56,7 +56,7 @@ void BM_FillRandom1000x10000(benchmark::State& state)
     store->ArrayCount = core::MaxArrays;
     store->ElementCount = core::MaxElements;
     std::memset(store->SortedArrays.data(), 0, TableBytes);
-    platform::Random generator(12345);
+    core::Random generator(12345);
     for (auto _ : state) {
         core::fillArrays(*store, static_cast<int>(core::PresortMode::Random), generator);
         store->copyUnsortedToSorted();
@@ -121,7 +121,7 @@ constexpr int BubbleElements = 10000;
 const std::vector<std::int32_t>& bubbleInput()
 {
     static const std::vector<std::int32_t> input = [] {
-        platform::Random random(2024);
+        core::Random random(2024);
         std::vector<std::int32_t> a(BubbleElements);
         for (auto& v : a)
             v = static_cast<std::int32_t>(random.draw(2 * BubbleElements)) - BubbleElements;

@@ -1,8 +1,8 @@
 // The sort runs of all nine tabs next to std::sort on the same 10000 random elements, so that
 // bench/ratios.py can compare each with std::sort measured in the same run.
 
+#include "core/random.h"
 #include "core/sort_algorithms.h"
-#include "platform/random.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@ constexpr int SortElements = 10000;
 const std::vector<std::int32_t>& sortInput()
 {
     static const std::vector<std::int32_t> input = [] {
-        platform::Random random(2024);
+        core::Random random(2024);
         std::vector<std::int32_t> a(SortElements);
         for (auto& v : a)
             v = static_cast<std::int32_t>(random.draw(2 * SortElements)) - SortElements;

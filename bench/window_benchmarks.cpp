@@ -6,12 +6,12 @@
 #include "core/array_store.h"
 #include "core/bubble_sort.h"
 #include "core/fill.h"
+#include "core/random.h"
 #include "platform/bit_button.h"
 #include "platform/date_time_texts.h"
 #include "platform/fonts.h"
 #include "platform/list_box.h"
 #include "platform/radio_group.h"
-#include "platform/random.h"
 #include "platform/scroll_bar.h"
 #include "platform/tab_control.h"
 #include "platform/track_bar.h"
@@ -63,7 +63,7 @@ protected:
 void BM_BrowseStep10000(benchmark::State& state)
 {
     const auto store = std::make_unique<core::ArrayStore>();
-    platform::Random random;
+    core::Random random;
     platform::DateTimeTexts texts = fixedTexts();
     TForm1 form({*store, random, texts, Seed});
     form.TrackBarDurchlauf->setPosition(Runs);
@@ -99,7 +99,7 @@ void BM_BrowseStepReferenceListWidgets(benchmark::State& state)
     const auto store = std::make_unique<core::ArrayStore>();
     store->ArrayCount = 2;
     store->ElementCount = Elements;
-    platform::Random random(Seed);
+    core::Random random(Seed);
     core::fillArrays(*store, static_cast<int>(core::PresortMode::Random), random);
     store->copyUnsortedToSorted();
 
@@ -140,7 +140,7 @@ constexpr int SortRuns = 10;
 void BM_WindowSort10x10000(benchmark::State& state)
 {
     const auto store = std::make_unique<core::ArrayStore>();
-    platform::Random random;
+    core::Random random;
     platform::DateTimeTexts texts = fixedTexts();
     TForm1 form({*store, random, texts, Seed});
     form.TrackBarDurchlauf->setPosition(SortRuns);
@@ -173,7 +173,7 @@ void BM_RunSortAlone10x10000(benchmark::State& state)
     const auto store = std::make_unique<core::ArrayStore>();
     store->ArrayCount = SortRuns;
     store->ElementCount = Elements;
-    platform::Random random(Seed);
+    core::Random random(Seed);
     core::fillArrays(*store, static_cast<int>(core::PresortMode::Random), random);
     for (auto _ : state) {
         state.PauseTiming();

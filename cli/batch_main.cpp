@@ -1,8 +1,8 @@
 #include "cli/batch_main.h"
 
 #include "cli/batch_output.h"
-#include "cli/output_file.h"
-#include "platform/random.h"
+#include "core/output_file.h"
+#include "core/random.h"
 
 #include <algorithm>
 #include <chrono>
@@ -92,7 +92,7 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
         return parsed.exitCode;
     }
     const Options& options = *parsed.options;
-    const std::uint64_t seed = options.seed.value_or(platform::Random::seedFromClock());
+    const std::uint64_t seed = options.seed.value_or(core::Random::seedFromClock());
     // First, so that an interrupted run can still be repeated.
     err << "Startwert: " << seed << " (dieselben Felder wieder mit --seed " << seed << ")\n"
         << std::flush;
@@ -118,7 +118,7 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
             exitCode = ExitFailed;
         }
     } else if (const std::optional<std::string> problem =
-                   writeFileAtomically(options.output, text)) {
+                   core::writeFileAtomically(options.output, text)) {
         err << "Fehler: --ausgabe: " << *problem << "; eine frühere Datei „" << options.output
             << "“ ist unverändert.\n";
         exitCode = ExitFailed;

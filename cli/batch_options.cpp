@@ -1,6 +1,7 @@
 #include "cli/batch_options.h"
 
-#include "cli/output_file.h"
+#include "core/output_file.h"
+#include "core/run_record.h"
 
 #include <CLI/CLI.hpp>
 #include <array>
@@ -13,8 +14,6 @@ namespace batch {
 
 namespace {
 
-constexpr std::array<const char*, 4> PresortNames = {"zufall", "aufsteigend", "absteigend",
-                                                     "gleich"};
 constexpr std::array<const char*, 3> FormatNames = {"csv", "json", "tabelle"};
 
 // "a, b oder c"
@@ -144,11 +143,6 @@ std::string footer()
 
 } // namespace
 
-const char* presortName(core::PresortMode mode)
-{
-    return PresortNames[static_cast<std::size_t>(mode)];
-}
-
 const char* formatName(Format format)
 {
     return FormatNames[static_cast<std::size_t>(format)];
@@ -169,7 +163,7 @@ ParseOutcome parseArguments(std::span<const std::string> args)
 
     ValueOption runs{nullptr, {}, "eine ganze Zahl von 1 bis 1000"};
     ValueOption elements{nullptr, {}, "eine ganze Zahl von 1 bis 10000"};
-    ValueOption presort{nullptr, {}, alternatives(PresortNames)};
+    ValueOption presort{nullptr, {}, alternatives(core::PresortWords)};
     ValueOption algorithm{nullptr, {}, alternatives(algorithmWords())};
     ValueOption seed{nullptr, {}, "eine ganze Zahl von 0 bis 18446744073709551615"};
     ValueOption format{nullptr, {}, alternatives(FormatNames)};
@@ -226,7 +220,7 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         Options options;
         options.runs = numberIn(runs, "--laeufe", 1, core::MaxArrays, options.runs);
         options.elements = numberIn(elements, "--elemente", 1, core::MaxElements, options.elements);
-        if (const auto k = choice(presort, "--vorsortierung", PresortNames))
+        if (const auto k = choice(presort, "--vorsortierung", core::PresortWords))
             options.presort = static_cast<core::PresortMode>(*k);
         if (const auto k = choice(algorithm, "--algorithmus", algorithmWords()); k && *k > 0)
             options.algorithm = static_cast<core::Algorithm>(*k - 1);
@@ -238,7 +232,7 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         if (const auto k = choice(format, "--format", FormatNames))
             options.format = static_cast<Format>(*k);
         if (const std::optional<std::string> path = single(output, "--ausgabe")) {
-            if (const std::optional<std::string> problem = checkOutputPath(*path))
+            if (const std::optional<std::string> problem = core::checkOutputPath(*path))
                 throw Failure("--ausgabe: " + *problem + ".");
             options.output = *path;
         }

@@ -49,9 +49,6 @@ struct ParseOutcome
 // can be created in the named folder, so that a wrong call fails before any measurement.
 ParseOutcome parseArguments(std::span<const std::string> args);
 
-// The command-line word of a presort mode ("zufall", ...).
-const char* presortName(core::PresortMode mode);
-
 // The command-line word of a format.
 const char* formatName(Format format);
 

@@ -1,5 +1,7 @@
 #include "cli/batch_output.h"
 
+#include "core/run_record.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -112,76 +114,9 @@ std::string algorithmSetting(const Options& options)
 
 } // namespace
 
-std::string isoLocalTime(std::chrono::system_clock::time_point time)
-{
-    const auto sinceEpoch = time.time_since_epoch();
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count();
-    const std::time_t t = static_cast<std::time_t>(seconds.count());
-    std::tm local{};
-    ::localtime_r(&t, &local);
-    char date[32];
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-    const long offsetMinutes = local.tm_gmtoff / 60;
-    const long absolute = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-    char text[64];
-    std::snprintf(text, sizeof text, "%s.%03d%c%02ld:%02ld", date, static_cast<int>(millis),
-                  offsetMinutes < 0 ? '-' : '+', absolute / 60, absolute % 60);
-    return text;
-}
-
-std::string microseconds(std::int64_t nanoseconds)
-{
-    const std::int64_t whole = nanoseconds / 1000;
-    const std::int64_t fraction = nanoseconds % 1000;
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%03lld", nanoseconds < 0 && whole == 0 ? "-" : "",
-                  static_cast<long long>(whole),
-                  static_cast<long long>(fraction < 0 ? -fraction : fraction));
-    return text;
-}
-
-std::string microseconds(double nanoseconds)
-{
-    // to_chars rather than printf, which would follow a locale's decimal comma.
-    char text[64];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, nanoseconds / 1000.0, std::chars_format::fixed, 3);
-    return error == std::errc() ? std::string(text, end) : std::string("0.000");
-}
-
-std::string csvField(std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string toCsv(const BatchResult& result)
 {
-    const Options& options = result.options;
-    std::string text = "lauf,algorithmus,vorsortierung,elemente,start,ende,dauer_us,sortiert,"
-                       "gleiche_werte";
-    text += options.count ? ",vergleiche,vertauschungen\n" : "\n";
-    const std::string presort = csvField(presortName(options.presort));
-    const std::string elements = std::to_string(options.elements);
-    for (const RunRecord& r : result.records) {
-        text += std::to_string(r.run) + ',' + csvField(algorithmName(r.algorithm)) + ',' + presort +
-                ',' + elements + ',' + csvField(isoLocalTime(r.start)) + ',' +
-                csvField(isoLocalTime(r.end)) + ',' + microseconds(r.durationNs) + ',' +
-                yesNo(r.sorted) + ',' + yesNo(r.sameValues);
-        if (options.count)
-            text += ',' + std::to_string(r.comparisons) + ',' + std::to_string(r.exchanges);
-        text += '\n';
-    }
-    return text;
+    return core::runsToCsv(result.records, result.options.count);
 }
 
 std::string toJson(const BatchResult& result)
@@ -190,13 +125,13 @@ std::string toJson(const BatchResult& result)
     std::string text = "{\n  \"einstellungen\": {";
     text += "\"laeufe\": " + std::to_string(options.runs);
     text += ", \"elemente\": " + std::to_string(options.elements);
-    text += ", \"vorsortierung\": " + jsonString(presortName(options.presort));
+    text += ", \"vorsortierung\": " + jsonString(core::presortWord(options.presort));
     text += ", \"algorithmus\": " + jsonString(algorithmSetting(options));
     text += ", \"seed\": " + std::to_string(result.seed);
     text += std::string(", \"zaehlen\": ") + (options.count ? "true" : "false") + "},\n";
 
     text += "  \"laeufe\": [";
-    const std::string presort = jsonString(presortName(options.presort));
+    const std::string presort = jsonString(core::presortWord(options.presort));
     for (std::size_t k = 0; k < result.records.size(); ++k) {
         const RunRecord& r = result.records[k];
         text += k == 0 ? "\n    {" : ",\n    {";
@@ -204,9 +139,9 @@ std::string toJson(const BatchResult& result)
         text += ", \"algorithmus\": " + jsonString(algorithmName(r.algorithm));
         text += ", \"vorsortierung\": " + presort;
         text += ", \"elemente\": " + std::to_string(options.elements);
-        text += ", \"start\": " + jsonString(isoLocalTime(r.start));
-        text += ", \"ende\": " + jsonString(isoLocalTime(r.end));
-        text += ", \"dauer_us\": " + microseconds(r.durationNs);
+        text += ", \"start\": " + jsonString(core::isoLocalTime(r.start));
+        text += ", \"ende\": " + jsonString(core::isoLocalTime(r.end));
+        text += ", \"dauer_us\": " + core::microseconds(r.durationNs);
         text += std::string(", \"sortiert\": ") + (r.sorted ? "true" : "false");
         text += std::string(", \"gleiche_werte\": ") + (r.sameValues ? "true" : "false");
         if (options.count) {
@@ -220,10 +155,10 @@ std::string toJson(const BatchResult& result)
         const AlgorithmSummary& s = result.summaries[k];
         text += k == 0 ? "\n    {" : ",\n    {";
         text += "\"algorithmus\": " + jsonString(algorithmName(s.algorithm));
-        text += ", \"minimum_us\": " + microseconds(s.durations.minimum);
-        text += ", \"median_us\": " + microseconds(s.durations.median);
-        text += ", \"mittelwert_us\": " + microseconds(s.durations.mean);
-        text += ", \"maximum_us\": " + microseconds(s.durations.maximum);
+        text += ", \"minimum_us\": " + core::microseconds(s.durations.minimum);
+        text += ", \"median_us\": " + core::microseconds(s.durations.median);
+        text += ", \"mittelwert_us\": " + core::microseconds(s.durations.mean);
+        text += ", \"maximum_us\": " + core::microseconds(s.durations.maximum);
         text += "}";
     }
     text += "\n  ]\n}\n";
@@ -245,11 +180,11 @@ std::string toTable(const BatchResult& result)
     for (const RunRecord& r : result.records) {
         std::vector<std::string> row = {std::to_string(r.run),
                                         core::algorithmInfo(r.algorithm).caption,
-                                        presortName(options.presort),
+                                        core::presortWord(options.presort),
                                         std::to_string(options.elements),
-                                        isoLocalTime(r.start),
-                                        isoLocalTime(r.end),
-                                        germanDecimal(microseconds(r.durationNs)),
+                                        core::isoLocalTime(r.start),
+                                        core::isoLocalTime(r.end),
+                                        germanDecimal(core::microseconds(r.durationNs)),
                                         yesNo(r.sorted),
                                         yesNo(r.sameValues)};
         if (options.count) {
@@ -264,10 +199,11 @@ std::string toTable(const BatchResult& result)
 std::string summaryText(const BatchResult& result)
 {
     const Options& options = result.options;
-    std::string text =
-        "Dauer in µs je Algorithmus (Startwert " + std::to_string(result.seed) + ", " +
-        std::to_string(options.runs) + (options.runs == 1 ? " Lauf, " : " Läufe, ") +
-        std::to_string(options.elements) + " Elemente, " + presortName(options.presort) + "):\n";
+    std::string text = "Dauer in µs je Algorithmus (Startwert " + std::to_string(result.seed) +
+                       ", " + std::to_string(options.runs) +
+                       (options.runs == 1 ? " Lauf, " : " Läufe, ") +
+                       std::to_string(options.elements) + " Elemente, " +
+                       core::presortWord(options.presort) + "):\n";
     TextTable table({{"Algorithmus", false},
                      {"Minimum", true},
                      {"Median", true},
@@ -275,10 +211,10 @@ std::string summaryText(const BatchResult& result)
                      {"Maximum", true}});
     for (const AlgorithmSummary& s : result.summaries)
         table.add({core::algorithmInfo(s.algorithm).caption,
-                   germanDecimal(microseconds(s.durations.minimum)),
-                   germanDecimal(microseconds(s.durations.median)),
-                   germanDecimal(microseconds(s.durations.mean)),
-                   germanDecimal(microseconds(s.durations.maximum))});
+                   germanDecimal(core::microseconds(s.durations.minimum)),
+                   germanDecimal(core::microseconds(s.durations.median)),
+                   germanDecimal(core::microseconds(s.durations.mean)),
+                   germanDecimal(core::microseconds(s.durations.maximum))});
     return text + table.render();
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/array_store.h"
 #include "core/fill.h"
+#include "core/random.h"
 #include "core/sort_counting.h"
-#include "platform/random.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,7 +37,7 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
     const auto store = std::make_unique<core::ArrayStore>();
     store->ArrayCount = static_cast<std::uint16_t>(runs);
     store->ElementCount = static_cast<std::uint16_t>(n);
-    platform::Random generator(seed);
+    core::Random generator(seed);
     core::fillArrays(*store, static_cast<int>(options.presort), generator);
 
     // What every run must give: the unsorted array sorted by the standard library, once per
@@ -76,6 +76,8 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
             RunRecord record;
             record.run = r;
             record.algorithm = algorithm;
+            record.presort = options.presort;
+            record.elements = n;
             record.start = std::chrono::system_clock::now();
             const auto begin = std::chrono::steady_clock::now();
             timedSort(algorithm, a, n, workspace);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/batch_options.h"
+#include "core/run_record.h"
 #include "core/statistics.h"
 
 #include <chrono>
@@ -11,23 +12,7 @@
 
 namespace batch {
 
-// One sort run of one array by one algorithm.
-struct RunRecord
-{
-    int run = 0;
-    core::Algorithm algorithm = core::Algorithm::Bubble;
-    std::chrono::system_clock::time_point start;
-    std::chrono::system_clock::time_point end;
-    // Around the sort alone, from the steady clock.
-    std::int64_t durationNs = 0;
-    // Ascending afterwards.
-    bool sorted = false;
-    // The same values as the unsorted array, each as often.
-    bool sameValues = false;
-    // From the instrumented run, with --zaehlen only.
-    std::uint64_t comparisons = 0;
-    std::uint64_t exchanges = 0;
-};
+using core::RunRecord;
 
 struct AlgorithmSummary
 {

@@ -1,26 +1,12 @@
 #pragma once
 
+#include "core/detail/value_range.h"
 #include "core/sort_counting.h"
 #include "core/sort_workspace.h"
 
 #include <cstdint>
 
 namespace core {
-
-namespace detail {
-
-// Smallest and greatest of a[0..n-1], n >= 1.
-inline void valueRange(const std::int32_t* a, int n, std::int32_t& lowest, std::int32_t& highest)
-{
-    lowest = a[0];
-    highest = a[0];
-    for (int i = 1; i < n; ++i) {
-        lowest = a[i] < lowest ? a[i] : lowest;
-        highest = a[i] > highest ? a[i] : highest;
-    }
-}
-
-} // namespace detail
 
 // Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending through n buckets of
 // equal width between the smallest and the greatest value and returns the last pass, 2.

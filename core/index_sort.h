@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bucket_sort.h"
+#include "core/detail/value_range.h"
 #include "core/sort_counting.h"
 #include "core/sort_workspace.h"
 

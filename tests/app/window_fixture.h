@@ -2,8 +2,8 @@
 
 #include "app/morvelkanti.h"
 #include "core/array_store.h"
+#include "core/random.h"
 #include "platform/date_time_texts.h"
-#include "platform/random.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -39,7 +39,7 @@ protected:
 
     QDateTime now{QDate(2024, 12, 13), QTime(21, 7, 4)};
     std::unique_ptr<core::ArrayStore> store;
-    platform::Random random{1};
+    core::Random random{1};
     platform::DateTimeTexts texts;
     std::unique_ptr<TForm1> form;
 };

@@ -1,7 +1,7 @@
 #include "cli/batch_main.h"
 #include "cli/batch_run.h"
 #include "core/fill.h"
-#include "platform/random.h"
+#include "core/random.h"
 #include "test_folder.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ std::vector<Array> windowFill(const batch::Options& options, std::uint64_t seed)
     const auto store = std::make_unique<core::ArrayStore>();
     store->ArrayCount = static_cast<std::uint16_t>(options.runs);
     store->ElementCount = static_cast<std::uint16_t>(options.elements);
-    platform::Random generator(seed);
+    core::Random generator(seed);
     core::fillArrays(*store, static_cast<int>(options.presort), generator);
     std::vector<Array> out;
     for (int r = 1; r <= options.runs; ++r) {

@@ -1,6 +1,6 @@
 #include "core/bubble_sort.h"
 #include "core/fill.h"
-#include "platform/random.h"
+#include "core/random.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -80,7 +80,7 @@ void expectRunMatchesReference(const Array& input)
 
 Array randomArray(int n, std::uint64_t seed)
 {
-    platform::Random random(seed);
+    core::Random random(seed);
     Array a(static_cast<std::size_t>(n));
     for (auto& v : a)
         v = static_cast<std::int32_t>(random.draw(static_cast<std::uint32_t>(2 * n + 1))) - n;
@@ -151,8 +151,7 @@ TEST_P(BubbleRunTest, SortsEveryPresortLikeTheReference)
     const RunCase c = GetParam();
     s_store->ArrayCount = 1;
     s_store->ElementCount = static_cast<std::uint16_t>(c.elements);
-    platform::Random generator(static_cast<std::uint64_t>(c.elements) * 31 +
-                               static_cast<int>(c.mode));
+    core::Random generator(static_cast<std::uint64_t>(c.elements) * 31 + static_cast<int>(c.mode));
     core::fillArrays(*s_store, static_cast<int>(c.mode), generator);
     const std::int32_t* a = s_store->UnsortedArrays.array(1);
     expectRunMatchesReference(Array(a, a + c.elements));

@@ -1,5 +1,5 @@
 #include "core/fill.h"
-#include "platform/random.h"
+#include "core/random.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -100,7 +100,7 @@ TEST_P(FillRangeTest, ValuesStayInTheirModesRangeAndNothingElseIsWritten)
 {
     const RangeCase c = GetParam();
     ArrayStore& store = storeWithSentinel(c.arrays, c.elements);
-    platform::Random generator(20240613);
+    core::Random generator(20240613);
     core::fillArrays(store, static_cast<int>(c.mode), generator);
 
     const std::int32_t n = c.elements;
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FillTest, SmallerFillLeavesTheRestOfAnEarlierLargerFill)
 {
     ArrayStore& store = storeWithSentinel(3, 100);
-    platform::Random generator(7);
+    core::Random generator(7);
     core::fillArrays(store, static_cast<int>(PresortMode::Random), generator);
     const std::vector<std::int32_t> first = array(store, 1, 100);
     const std::vector<std::int32_t> third = array(store, 3, 100);

@@ -1,6 +1,6 @@
 #include "core/fill.h"
+#include "core/random.h"
 #include "core/sort_algorithms.h"
-#include "platform/random.h"
 
 #include <algorithm>
 #include <array>
@@ -51,7 +51,7 @@ const Array& fillOutput(PresortMode mode)
         store->ArrayCount = 1;
         store->ElementCount = core::MaxElements;
         for (int m = 0; m < 4; ++m) {
-            platform::Random generator(4711 + static_cast<std::uint64_t>(m));
+            core::Random generator(4711 + static_cast<std::uint64_t>(m));
             core::fillArrays(*store, m, generator);
             const std::int32_t* a = store->UnsortedArrays.array(1);
             out[static_cast<std::size_t>(m)] = Array(a, a + core::MaxElements);
@@ -66,8 +66,8 @@ Array makeInput(const Input& input)
     const int n = input.n;
     if (input.pattern == Pattern::Fill)
         return fillOutput(input.mode);
-    platform::Random random(static_cast<std::uint64_t>(n) * 131 +
-                            static_cast<std::uint64_t>(input.pattern));
+    core::Random random(static_cast<std::uint64_t>(n) * 131 +
+                        static_cast<std::uint64_t>(input.pattern));
     const auto bound = static_cast<std::uint32_t>(2 * n);
     Array a(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {

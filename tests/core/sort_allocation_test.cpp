@@ -1,8 +1,8 @@
 // Replaces the global allocation functions of this test program with counting ones, so that
 // a test can tell whether the sort runs allocate; everything else allocates as before.
 
+#include "core/random.h"
 #include "core/sort_algorithms.h"
-#include "platform/random.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -42,7 +42,7 @@ namespace {
 TEST(SortAllocationTest, NoAlgorithmAllocatesOnceTheWorkspaceExists)
 {
     core::SortWorkspace workspace;
-    platform::Random random(99);
+    core::Random random(99);
     std::vector<std::int32_t> input(1000);
     for (auto& v : input)
         v = static_cast<std::int32_t>(random.draw(2000)) - 1000;

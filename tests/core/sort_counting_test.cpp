@@ -1,6 +1,6 @@
+#include "core/random.h"
 #include "core/sort_algorithms.h"
 #include "core/sort_counting.h"
-#include "platform/random.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -105,7 +105,7 @@ TEST(SortCountingTest, FirstBubblePassOnTenToOneExchangesNineTimes)
 // unrolled, carried pass of Bubble-Sort that the small inputs barely enter.
 TEST(SortCountingTest, NeighbourExchangesEqualTheInversionsOfARandomArray)
 {
-    platform::Random random(77);
+    core::Random random(77);
     Array in(1000);
     for (auto& v : in)
         v = static_cast<std::int32_t>(random.draw(300));

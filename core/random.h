@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace platform {
+namespace core {
 
 // The program's random generator: xoshiro256** seeded through splitmix64, with Lemire's
 // nearly divisionless bounded draw. Header-only so that a fill loop templated on it inlines
@@ -75,4 +75,4 @@ private:
     std::uint64_t m_state[4]{};
 };
 
-} // namespace platform
+} // namespace core

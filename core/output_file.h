@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace batch {
+namespace core {
 
 // Whether a file can be created at path: the folder exists, path is no folder itself, and a
 // file can be created in the folder (tried with a temporary file that is removed at once).
@@ -17,4 +17,4 @@ std::optional<std::string> checkOutputPath(const std::string& path);
 // Returns why it failed, in German (the temporary file is then removed), or nothing.
 std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view content);
 
-} // namespace batch
+} // namespace core

@@ -1,4 +1,4 @@
-#include "cli/output_file.h"
+#include "core/output_file.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace batch {
+namespace core {
 
 namespace {
 
@@ -206,4 +206,4 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::str
     return std::nullopt;
 }
 
-} // namespace batch
+} // namespace core

@@ -1,0 +1,93 @@
+#include "core/run_record.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+namespace core {
+
+namespace {
+
+const char* yesNo(bool value)
+{
+    return value ? "ja" : "nein";
+}
+
+} // namespace
+
+const char* presortWord(PresortMode mode)
+{
+    const auto index = static_cast<std::size_t>(mode);
+    return index < PresortWords.size() ? PresortWords[index] : "?";
+}
+
+std::string isoLocalTime(std::chrono::system_clock::time_point time)
+{
+    const auto sinceEpoch = time.time_since_epoch();
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count();
+    const std::time_t t = static_cast<std::time_t>(seconds.count());
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    const long offsetMinutes = local.tm_gmtoff / 60;
+    const long absolute = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s.%03d%c%02ld:%02ld", date, static_cast<int>(millis),
+                  offsetMinutes < 0 ? '-' : '+', absolute / 60, absolute % 60);
+    return text;
+}
+
+std::string microseconds(std::int64_t nanoseconds)
+{
+    const std::int64_t whole = nanoseconds / 1000;
+    const std::int64_t fraction = nanoseconds % 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%03lld", nanoseconds < 0 && whole == 0 ? "-" : "",
+                  static_cast<long long>(whole),
+                  static_cast<long long>(fraction < 0 ? -fraction : fraction));
+    return text;
+}
+
+std::string microseconds(double nanoseconds)
+{
+    // to_chars rather than printf, which would follow a locale's decimal comma.
+    char text[64];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, nanoseconds / 1000.0, std::chars_format::fixed, 3);
+    return error == std::errc() ? std::string(text, end) : std::string("0.000");
+}
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string runsToCsv(std::span<const RunRecord> records, bool counted)
+{
+    std::string text = "lauf,algorithmus,vorsortierung,elemente,start,ende,dauer_us,sortiert,"
+                       "gleiche_werte";
+    text += counted ? ",vergleiche,vertauschungen\n" : "\n";
+    for (const RunRecord& r : records) {
+        text += std::to_string(r.run) + ',' + csvField(algorithmInfo(r.algorithm).name) + ',' +
+                csvField(presortWord(r.presort)) + ',' + std::to_string(r.elements) + ',' +
+                csvField(isoLocalTime(r.start)) + ',' + csvField(isoLocalTime(r.end)) + ',' +
+                microseconds(r.durationNs) + ',' + yesNo(r.sorted) + ',' + yesNo(r.sameValues);
+        if (counted)
+            text += ',' + std::to_string(r.comparisons) + ',' + std::to_string(r.exchanges);
+        text += '\n';
+    }
+    return text;
+}
+
+} // namespace core

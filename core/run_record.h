@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/fill.h"
+#include "core/sort_algorithms.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// One timed sort run of one array by one algorithm, as the batch runner and the window's
+// comparison record it and as both write it.
+struct RunRecord
+{
+    // The array's number, 1..runs.
+    int run = 0;
+    Algorithm algorithm = Algorithm::Bubble;
+    PresortMode presort = PresortMode::Random;
+    int elements = 0;
+    // Wall-clock time of the run's start and end, for people and spreadsheets.
+    std::chrono::system_clock::time_point start;
+    std::chrono::system_clock::time_point end;
+    // Around the sort alone, from the steady clock.
+    std::int64_t durationNs = 0;
+    // Ascending afterwards.
+    bool sorted = false;
+    // The same values as the unsorted array, each as often.
+    bool sameValues = false;
+    // From a separate instrumented run of the same input, when counting was asked for.
+    std::uint64_t comparisons = 0;
+    std::uint64_t exchanges = 0;
+};
+
+// The command-line and file words of the presort modes, indexed by PresortMode.
+inline constexpr std::array<const char*, 4> PresortWords = {"zufall", "aufsteigend", "absteigend",
+                                                            "gleich"};
+
+// The word of a presort mode ("zufall", "aufsteigend", ...).
+const char* presortWord(PresortMode mode);
+
+// ISO 8601 in local time with milliseconds and the offset from UTC, e.g.
+// 2026-12-17T09:05:07.123+01:00; the offset keeps stamps unambiguous across a change to or
+// from summer time and between machines.
+std::string isoLocalTime(std::chrono::system_clock::time_point time);
+
+// Nanoseconds as microseconds with three decimals and a '.' decimal point: "12.345".
+std::string microseconds(std::int64_t nanoseconds);
+std::string microseconds(double nanoseconds);
+
+// One CSV field, quoted as RFC 4180 asks when it holds a comma, a quote or a line break.
+std::string csvField(std::string_view text);
+
+// A header line and one line per run, comma-separated, '.' as decimal point, lines ending in
+// LF; nothing else, so that a spreadsheet or a script reads it as it is. With counted, two
+// more columns hold the comparisons and exchanges.
+std::string runsToCsv(std::span<const RunRecord> records, bool counted);
+
+} // namespace core
