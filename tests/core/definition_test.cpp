@@ -1,0 +1,321 @@
+// Each tab measures its named algorithm: whatever the machine does to make a run fast, the run
+// must announce the same passes with the same steps, leave the same array wherever it announces
+// a pass, give the same result, and count the same comparisons and exchanges as the plain
+// definition in reference_sorts.h, for every input shape and every size from 0 to 200, and for
+// the sizes around the largest block widths and the largest arrays.
+#include "core/random.h"
+#include "core/sort_algorithms.h"
+#include "reference_sorts.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using core::Algorithm;
+using reference::Array;
+
+core::SortWorkspace& workspace()
+{
+    static core::SortWorkspace instance;
+    return instance;
+}
+
+std::uint64_t mix(std::uint64_t x)
+{
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    return x ^ (x >> 33);
+}
+
+// A fingerprint of a[0..n-1]: a sum of the values times fixed random weights, which two
+// different arrays share only by chance, and which the compiler vectorises, since a Field-Sort
+// of 10000 elements takes 10000 of them.
+std::uint64_t hashOf(const std::int32_t* a, int n)
+{
+    static const std::vector<std::uint64_t> weights = [] {
+        std::vector<std::uint64_t> w(core::MaxElements);
+        for (std::size_t i = 0; i < w.size(); ++i)
+            w[i] = mix(i + 1) | 1;
+        return w;
+    }();
+    std::uint64_t h = static_cast<std::uint64_t>(n);
+    for (int i = 0; i < n; ++i)
+        h += static_cast<std::uint64_t>(static_cast<std::uint32_t>(a[i])) *
+             weights[static_cast<std::size_t>(i)];
+    return h;
+}
+
+// What a run showed of one pass: the array when the pass was announced, and its steps as a
+// multiset (count, sum and sum of squares) with the last one announced, which is what the
+// window's step bar stands at when the next pass begins.
+struct PassRecord
+{
+    std::uint64_t arrayHash = 0;
+    std::uint64_t stepCount = 0;
+    std::uint64_t stepSum = 0;
+    std::uint64_t stepSquares = 0;
+    std::uint16_t lastStep = 0;
+};
+
+// Records passes and steps of a run over a[0..n-1]. It takes step ranges as the window's
+// progress does, so the run takes the path it takes in the window.
+class Recorder
+{
+public:
+    Recorder(const std::int32_t* a, int n) : m_a(a), m_n(n) {}
+
+    void pass(std::uint16_t p)
+    {
+        if (p != m_passes.size() + 1)
+            m_numberingBroken = true;
+        m_passes.push_back({hashOf(m_a, m_n), 0, 0, 0, 0});
+    }
+    void step(std::uint16_t i)
+    {
+        if (m_passes.empty()) {
+            m_numberingBroken = true;
+            return;
+        }
+        PassRecord& r = m_passes.back();
+        ++r.stepCount;
+        r.stepSum += i;
+        r.stepSquares += std::uint64_t{i} * i;
+        r.lastStep = i;
+    }
+    void steps(std::uint16_t first, std::uint16_t last)
+    {
+        if (first > last)
+            return;
+        if (m_passes.empty()) {
+            m_numberingBroken = true;
+            return;
+        }
+        // Sums in closed form: Field-Sort announces 10000 steps a pass.
+        const auto upTo = [](std::uint64_t k) {
+            return k * (k + 1) / 2;
+        };
+        const auto squaresUpTo = [](std::uint64_t k) {
+            return k * (k + 1) * (2 * k + 1) / 6;
+        };
+        PassRecord& r = m_passes.back();
+        r.stepCount += std::uint64_t{last} - first + 1;
+        r.stepSum += upTo(last) - upTo(first - 1u);
+        r.stepSquares += squaresUpTo(last) - squaresUpTo(first - 1u);
+        r.lastStep = last;
+    }
+
+    const std::vector<PassRecord>& passes() const { return m_passes; }
+    bool numberingBroken() const { return m_numberingBroken; }
+
+private:
+    const std::int32_t* m_a;
+    int m_n;
+    std::vector<PassRecord> m_passes;
+    bool m_numberingBroken = false;
+};
+
+// The reference's observer: a recorder that also counts.
+class CountingRecorder : public Recorder
+{
+public:
+    using Recorder::Recorder;
+    void compared() { ++comparisons; }
+    void exchanged() { ++exchanges; }
+    std::uint64_t comparisons = 0;
+    std::uint64_t exchanges = 0;
+};
+
+std::uint16_t referenceRun(Algorithm algorithm, Array& a, CountingRecorder& o)
+{
+    switch (algorithm) {
+    case Algorithm::Bubble:
+        return reference::bubble(a, o);
+    case Algorithm::Minimax:
+        return reference::minimax(a, o);
+    case Algorithm::Simple:
+        return reference::simple(a, o);
+    case Algorithm::Shell:
+        return reference::shell(a, o);
+    case Algorithm::Quick:
+        return reference::quick(a, o);
+    case Algorithm::Bucket:
+        return reference::bucket(a, o);
+    case Algorithm::Index:
+        return reference::index(a, o);
+    case Algorithm::Merge:
+        return reference::merge(a, o);
+    case Algorithm::Field:
+        return reference::field(a, o);
+    }
+    return 0;
+}
+
+enum class Shape { Random, Ascending, Descending, Equal, PipeOrgan, FewValues, Extremes };
+
+const char* shapeName(Shape shape)
+{
+    constexpr const char* Names[] = {"random",    "ascending", "descending", "equal",
+                                     "pipeOrgan", "fewValues", "extremes"};
+    return Names[static_cast<int>(shape)];
+}
+
+// The window's value ranges where the shape has them (random values -n..n-1, as the fill
+// draws them); Extremes mixes the ends of the 32-bit range, which no fill makes, so that every
+// run meets overflow-prone arithmetic and Index-Sort its byte-wise fallback.
+Array makeInput(Shape shape, int n, std::uint64_t seed)
+{
+    core::Random generator(seed * 7919 + static_cast<std::uint64_t>(n));
+    Array a(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        std::int32_t& v = a[static_cast<std::size_t>(i)];
+        switch (shape) {
+        case Shape::Random:
+            v = static_cast<std::int32_t>(generator.draw(static_cast<std::uint32_t>(2 * n))) - n;
+            break;
+        case Shape::Ascending:
+            v = i - n / 2;
+            break;
+        case Shape::Descending:
+            v = n - i;
+            break;
+        case Shape::Equal:
+            v = 42;
+            break;
+        case Shape::PipeOrgan:
+            v = i < n / 2 ? i : n - i;
+            break;
+        case Shape::FewValues:
+            v = static_cast<std::int32_t>(generator.draw(16)) * 37 - 300;
+            break;
+        case Shape::Extremes: {
+            constexpr std::int32_t Ends[] = {std::numeric_limits<std::int32_t>::min(),
+                                             std::numeric_limits<std::int32_t>::min() + 1,
+                                             -1,
+                                             0,
+                                             1,
+                                             std::numeric_limits<std::int32_t>::max() - 1,
+                                             std::numeric_limits<std::int32_t>::max()};
+            v = Ends[generator.draw(7)];
+            break;
+        }
+        }
+    }
+    return a;
+}
+
+// Runs the algorithm and its definition on the same input and returns what differs, or an
+// empty text.
+std::string compareWithDefinition(Algorithm algorithm, const Array& input)
+{
+    const int n = static_cast<int>(input.size());
+    Array expected = input;
+    CountingRecorder definition(expected.data(), n);
+    const std::uint16_t expectedLast = referenceRun(algorithm, expected, definition);
+
+    Array actual = input;
+    Recorder run(actual.data(), n);
+    const std::uint16_t last = core::sortRun(algorithm, actual.data(), n, workspace(), run);
+
+    std::ostringstream why;
+    if (run.numberingBroken())
+        why << "passes not announced as 1, 2, 3, ... or a step before the first pass; ";
+    if (last != expectedLast)
+        why << "last pass " << last << " instead of " << expectedLast << "; ";
+    if (run.passes().size() != definition.passes().size())
+        why << run.passes().size() << " passes announced instead of " << definition.passes().size()
+            << "; ";
+    if (actual != expected)
+        why << "another result; ";
+    const std::size_t passes = std::min(run.passes().size(), definition.passes().size());
+    // A pass done together with the ones after it may be announced with them before their
+    // work, so its array may be that of an earlier announcement of the same group; the order
+    // of the arrays shown never goes back, and the first pass of every group matches exactly.
+    std::size_t matched = 0;
+    for (std::size_t k = 0; k < passes && why.tellp() == 0; ++k) {
+        const PassRecord& got = run.passes()[k];
+        const PassRecord& want = definition.passes()[k];
+        if (got.stepCount != want.stepCount || got.stepSum != want.stepSum ||
+            got.stepSquares != want.stepSquares || got.lastStep != want.lastStep)
+            why << "pass " << k + 1 << ": " << got.stepCount << " steps ending at " << got.lastStep
+                << " instead of " << want.stepCount << " ending at " << want.lastStep
+                << " (or other step numbers); ";
+        std::size_t j = matched;
+        while (j <= k && definition.passes()[j].arrayHash != got.arrayHash)
+            ++j;
+        if (j > k)
+            why << "pass " << k + 1 << ": the array at its announcement is none that the "
+                << "definition shows at that pass or since the one before; ";
+        else
+            matched = j;
+    }
+
+    Array counted = input;
+    core::OperationCounter counter;
+    core::sortRun(algorithm, counted.data(), n, workspace(), counter);
+    if (counter.comparisons != definition.comparisons)
+        why << counter.comparisons << " comparisons counted instead of " << definition.comparisons
+            << "; ";
+    if (counter.exchanges != definition.exchanges)
+        why << counter.exchanges << " exchanges counted instead of " << definition.exchanges
+            << "; ";
+    if (counted != expected)
+        why << "the counting run gives another result; ";
+    return why.str();
+}
+
+struct SizeBand
+{
+    const char* name;
+    std::vector<int> sizes;
+};
+
+class DefinitionTest : public testing::TestWithParam<std::tuple<Algorithm, SizeBand>>
+{
+};
+
+TEST_P(DefinitionTest, EveryPassStepResultAndCountIsTheDefinitions)
+{
+    const auto& [algorithm, band] = GetParam();
+    for (const int n : band.sizes) {
+        for (int s = 0; s <= static_cast<int>(Shape::Extremes); ++s) {
+            const auto shape = static_cast<Shape>(s);
+            const Array input = makeInput(shape, n, 1);
+            const std::string why = compareWithDefinition(algorithm, input);
+            ASSERT_TRUE(why.empty()) << core::algorithmInfo(algorithm).name << ", " << n
+                                     << " elements, " << shapeName(shape) << ": " << why;
+        }
+    }
+}
+
+std::vector<int> upTo200()
+{
+    std::vector<int> sizes;
+    for (int n = 0; n <= 200; ++n)
+        sizes.push_back(n);
+    return sizes;
+}
+
+const SizeBand Bands[] = {
+    {"Sizes0To200", upTo200()}, {"Size1000", {1000}},   {"Sizes4095And4096", {4095, 4096}},
+    {"Size9999", {9999}},       {"Size10000", {10000}},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    AllAlgorithms, DefinitionTest,
+    testing::Combine(testing::Values(Algorithm::Bubble, Algorithm::Minimax, Algorithm::Simple,
+                                     Algorithm::Shell, Algorithm::Quick, Algorithm::Bucket,
+                                     Algorithm::Index, Algorithm::Merge, Algorithm::Field),
+                     testing::ValuesIn(Bands)),
+    [](const testing::TestParamInfo<DefinitionTest::ParamType>& info) {
+        return std::string(core::algorithmInfo(std::get<0>(info.param)).name) + "_" +
+               std::get<1>(info.param).name;
+    });
+
+} // namespace
