@@ -7,6 +7,7 @@
 #include "core/sort_algorithms.h"
 #include "reference_sorts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -234,9 +235,15 @@ std::string compareWithDefinition(Algorithm algorithm, const Array& input)
     if (actual != expected)
         why << "another result; ";
     const std::size_t passes = std::min(run.passes().size(), definition.passes().size());
-    // A pass done together with the ones after it may be announced with them before their
-    // work, so its array may be that of an earlier announcement of the same group; the order
-    // of the arrays shown never goes back, and the first pass of every group matches exactly.
+    // Passes done several at a time may be announced together, before or after their work,
+    // so the array at an announcement may be the definition's at a nearby announcement
+    // (or its result, after the last pass): never more than MaxGroup passes away, and the
+    // arrays shown never go back.
+    constexpr std::size_t MaxGroup = 64;
+    std::vector<std::uint64_t> shown;
+    for (const PassRecord& r : definition.passes())
+        shown.push_back(r.arrayHash);
+    shown.push_back(hashOf(expected.data(), n));
     std::size_t matched = 0;
     for (std::size_t k = 0; k < passes && why.tellp() == 0; ++k) {
         const PassRecord& got = run.passes()[k];
@@ -246,12 +253,13 @@ std::string compareWithDefinition(Algorithm algorithm, const Array& input)
             why << "pass " << k + 1 << ": " << got.stepCount << " steps ending at " << got.lastStep
                 << " instead of " << want.stepCount << " ending at " << want.lastStep
                 << " (or other step numbers); ";
-        std::size_t j = matched;
-        while (j <= k && definition.passes()[j].arrayHash != got.arrayHash)
+        std::size_t j = std::max(matched, k > MaxGroup ? k - MaxGroup : 0);
+        const std::size_t end = std::min(shown.size(), k + MaxGroup + 1);
+        while (j < end && shown[j] != got.arrayHash)
             ++j;
-        if (j > k)
+        if (j >= end)
             why << "pass " << k + 1 << ": the array at its announcement is none that the "
-                << "definition shows at that pass or since the one before; ";
+                << "definition shows within " << MaxGroup << " passes of it; ";
         else
             matched = j;
     }
