@@ -1,5 +1,6 @@
 # What an installation holds beyond the programs, desktop entry and icons (installed by cli/ and
-# app/): German manual pages, bash completion, AppStream metainfo, copyright and changelog.
+# app/): German manual pages, bash completion, AppStream metainfo, copyright and changelog; and
+# the Debian package of it all (cpack -G DEB in the build folder, or ./run --paket).
 
 set(packaging_source ${PROJECT_SOURCE_DIR}/packaging)
 set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
@@ -64,3 +65,35 @@ install(FILES ${packaging_source}/${sortierstatistik_desktop_id}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${packaging_source}/copyright ${packaging_build}/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Everything the package holds, and nothing of the tests and benchmarks: ./run --paket builds
+# this target and then cpack, whose installation (with the setting below) builds nothing more.
+add_custom_target(sortierstatistik_package_contents DEPENDS
+    sortierstatistik sortierstatistik_batch sortierstatistik_icon sortierstatistik_documents)
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sortierstatistik)
+set(CPACK_PACKAGE_CONTACT "Statistik Sortieralgorithmen <entwickler@sortierstatistik.de>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compare sorting algorithms on many integer arrays")
+# Lines stay within 80 columns, as Debian asks.
+set(CPACK_PACKAGE_DESCRIPTION
+    "A desktop program with a German user interface: it fills up to 1000 arrays
+of 10 to 10000 integers (random, ascending, descending or all equal), sorts
+them one run per array with one of nine algorithms while three progress bars
+move, and records when each run started and ended. A chart shows the runs'
+durations, and every array can be browsed before and after sorting.
+
+The batch runner sortierstatistik-batch makes the same measurements without
+the window and writes them as CSV, JSON or a table, for scripts and
+spreadsheets.")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://sortierstatistik.de/)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's fonts stand in for the ones its layout was drawn with; Qt's German translations
+# give the standard dialogs and buttons their German texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
