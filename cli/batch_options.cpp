@@ -159,6 +159,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     app.get_formatter()->column_width(28);
     app.option_defaults()->group("Optionen");
     app.set_help_flag("-h,--help", "zeigt diese Hilfe und endet");
+    app.set_version_flag("--version", "sortierstatistik-batch " SORTIERSTATISTIK_VERSION,
+                         "zeigt die Versionsnummer und endet");
     app.footer(footer());
 
     ValueOption runs{nullptr, {}, "eine ganze Zahl von 1 bis 1000"};
@@ -196,6 +198,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::CallForHelp&) {
         return {std::nullopt, app.help(), ExitOk};
+    } catch (const CLI::CallForVersion& version) {
+        return {std::nullopt, std::string(version.what()) + "\n", ExitOk};
     } catch (const CLI::ExtrasError&) {
         std::string unexpected;
         for (const std::string& arg : app.remaining())

@@ -7,6 +7,8 @@ SORTIERSTATISTIK_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
     fonts-liberation fonts-dejavu-core
     libx11-dev xvfb xauth xdotool x11-utils imagemagick
+    help2man locales librsvg2-bin dpkg-dev man-db bash-completion
+    lintian appstream desktop-file-utils
 )
 
 ensure_deps() {
