@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <ostream>
+#include <variant>
 
 namespace batch {
 
@@ -50,6 +52,11 @@ private:
     std::chrono::steady_clock::time_point m_lastDraw;
 };
 
+std::string inQuotes(const std::string& text)
+{
+    return "„" + text + "“";
+}
+
 std::string render(const BatchResult& result)
 {
     switch (result.options.format) {
@@ -86,12 +93,32 @@ void reportFailedChecks(const BatchResult& result, std::ostream& err)
 int runProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                const Environment& environment)
 {
+    // Over a progress bar, the note starts on a cleared line.
+    const std::string lineStart = environment.progressBar ? "\r\033[K" : "";
+    const auto note = [&lineStart](const std::string& text) {
+        core::setInterruptNote(lineStart + text + "\n");
+    };
+    note("Abgebrochen, nichts geschrieben.");
+
     const ParseOutcome parsed = parseArguments(args);
     if (!parsed.options) {
         (parsed.exitCode == ExitOk ? out : err) << parsed.text << std::flush;
         return parsed.exitCode;
     }
     const Options& options = *parsed.options;
+    std::optional<core::OutputFile> file;
+    if (!options.output.empty()) {
+        auto opened = core::OutputFile::open(options.output, [&err, &options] {
+            err << "Warte, bis jemand aus " << inQuotes(options.output) << " liest …\n"
+                << std::flush;
+        });
+        if (const std::string* problem = std::get_if<std::string>(&opened)) {
+            err << "Fehler: --ausgabe: " << *problem << ".\n" << std::flush;
+            return ExitUsage;
+        }
+        file.emplace(std::get<core::OutputFile>(std::move(opened)));
+    }
+
     const std::uint64_t seed = options.seed.value_or(core::Random::seedFromClock());
     // First, so that an interrupted run can still be repeated.
     err << "Startwert: " << seed << " (dieselben Felder wieder mit --seed " << seed << ")\n"
@@ -111,22 +138,30 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
 
     const std::string text = render(result);
     int exitCode = result.allChecksPassed() ? ExitOk : ExitFailed;
-    if (options.output.empty()) {
+    if (!file) {
+        note("Abgebrochen beim Schreiben; die Standardausgabe hat nur einen Teil der Ergebnisse.");
         out << text << std::flush;
         if (!out) {
             err << "Fehler: die Ergebnisse ließen sich nicht auf die Standardausgabe schreiben.\n";
             exitCode = ExitFailed;
         }
-    } else if (const std::optional<std::string> problem =
-                   core::writeFileAtomically(options.output, text)) {
-        err << "Fehler: --ausgabe: " << *problem << "; eine frühere Datei „" << options.output
-            << "“ ist unverändert.\n";
-        exitCode = ExitFailed;
+        note("Abgebrochen; die Ergebnisse sind geschrieben.");
+    } else {
+        if (file->writesDirectly())
+            note("Abgebrochen beim Schreiben; " + inQuotes(options.output) +
+                 " hat nur einen Teil der Ergebnisse.");
+        const std::string written =
+            lineStart + "Abgebrochen; die Ergebnisse stehen in " + inQuotes(options.output) + ".\n";
+        if (const std::optional<std::string> problem = file->write(text, written)) {
+            err << "Fehler: --ausgabe: " << *problem;
+            if (file->replacesEarlierFile())
+                err << "; die frühere Datei " << inQuotes(options.output) << " ist unverändert";
+            err << ".\n";
+            exitCode = ExitFailed;
+        }
     }
 
-    // The table already ends in the summary when it goes to the terminal.
-    if (!(options.format == Format::Table && options.output.empty()))
-        err << summaryText(result);
+    err << summaryText(result);
     reportFailedChecks(result, err);
     err << std::flush;
     return exitCode;

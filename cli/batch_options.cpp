@@ -1,6 +1,5 @@
 #include "cli/batch_options.h"
 
-#include "core/output_file.h"
 #include "core/run_record.h"
 
 #include <CLI/CLI.hpp>
@@ -134,6 +133,8 @@ std::string footer()
             "(Minimum, Median, Mittelwert, Maximum je Algorithmus) steht auf der\n"
             "Standardfehlerausgabe. Eine --ausgabe-Datei entsteht erst am Ende, über eine\n"
             "temporäre Datei im selben Ordner; ein Abbruch lässt eine frühere Datei stehen.\n"
+            "Geräte, Pipes und - (die Standardausgabe) werden direkt beschrieben, eine\n"
+            "symbolische Verknüpfung wird verfolgt.\n"
             "\n"
             "Rückgabewert: 0 fertig, alle Prüfungen bestanden; 1 Ergebnisse geschrieben,\n"
             "aber eine Prüfung fehlgeschlagen, oder die fertigen Ergebnisse ließen sich\n"
@@ -184,7 +185,7 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     add("-a,--algorithmus", algorithm, "NAME", "ein Name von unten oder alle (Vorgabe)");
     add("-s,--seed", seed, "N", "Startwert, 0 bis 2^64-1 (Vorgabe: aus der Uhr)");
     add("-f,--format", format, "FORMAT", "csv (Vorgabe), json oder tabelle");
-    add("-o,--ausgabe", output, "DATEI", "Datei statt der Standardausgabe");
+    add("-o,--ausgabe", output, "DATEI", "Datei statt der Standardausgabe (- für sie)");
     bool count = false;
     app.add_flag("-z,--zaehlen", count, "zählt auch Vergleiche und Vertauschungen");
 
@@ -231,11 +232,9 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         }
         if (const auto k = choice(format, "--format", FormatNames))
             options.format = static_cast<Format>(*k);
-        if (const std::optional<std::string> path = single(output, "--ausgabe")) {
-            if (const std::optional<std::string> problem = core::checkOutputPath(*path))
-                throw Failure("--ausgabe: " + *problem + ".");
+        if (const std::optional<std::string> path = single(output, "--ausgabe");
+            path && *path != "-")
             options.output = *path;
-        }
         options.count = count;
         return {options, {}, ExitOk};
     } catch (const Failure& failure) {

@@ -31,7 +31,7 @@ struct Options
     // Empty means one drawn from the clock.
     std::optional<std::uint64_t> seed;
     Format format = Format::Csv;
-    // Empty means standard output.
+    // Empty means standard output (given as "-").
     std::string output;
     bool count = false;
 };
@@ -45,8 +45,8 @@ struct ParseOutcome
     int exitCode = ExitOk;
 };
 
-// Reads args (args[0] is the program name). Checks every value, and for --ausgabe that a file
-// can be created in the named folder, so that a wrong call fails before any measurement.
+// Reads args (args[0] is the program name) and checks every value; whether the --ausgabe file
+// can be written is for the caller to check before it measures.
 ParseOutcome parseArguments(std::span<const std::string> args);
 
 // The command-line word of a format.

@@ -193,7 +193,7 @@ std::string toTable(const BatchResult& result)
         }
         table.add(std::move(row));
     }
-    return table.render() + "\n" + summaryText(result);
+    return table.render();
 }
 
 std::string summaryText(const BatchResult& result)

@@ -17,7 +17,7 @@ std::string toCsv(const BatchResult& result);
 // "zusammenfassung" (one object per algorithm).
 std::string toJson(const BatchResult& result);
 
-// The runs as an aligned table with German headings, then the summary.
+// The runs as an aligned table with German headings.
 std::string toTable(const BatchResult& result);
 
 // The settings and, per algorithm, minimum, median, mean and maximum duration, for people.

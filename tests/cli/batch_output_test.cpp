@@ -153,21 +153,48 @@ TEST(JsonTest, DocumentHoldsSettingsRunsAndASummaryThatMatchesTheRuns)
     }
 }
 
-TEST(TableTest, ShowsGermanHeadingsEveryRunAndTheSummary)
+TEST(TableTest, ShowsGermanHeadingsAndEveryRun)
 {
     std::string out;
     std::string err;
     ASSERT_EQ(runToText({"sortierstatistik-batch", "-l", "2", "-e", "20", "-f", "tabelle", "-z"},
                         out, err),
               batch::ExitOk);
-    for (const char* heading :
-         {"Lauf", "Algorithmus", "Vorsortierung", "Dauer in µs", "gleiche Werte", "Vergleiche",
-          "Vertauschungen", "Minimum", "Median", "Mittelwert", "Maximum"})
+    for (const char* heading : {"Lauf", "Algorithmus", "Vorsortierung", "Dauer in µs",
+                                "gleiche Werte", "Vergleiche", "Vertauschungen"})
         EXPECT_NE(out.find(heading), std::string::npos) << heading;
     for (const core::AlgorithmInfo& info : core::Algorithms)
         EXPECT_NE(out.find(info.caption), std::string::npos) << info.name;
-    // The summary is part of the table on the terminal, so it is not repeated on stderr.
-    EXPECT_EQ(err.find("Mittelwert"), std::string::npos) << err;
+}
+
+// Whatever the format and wherever the results go, the summary is on standard error once and
+// never in the results.
+TEST(SummaryTest, GoesToStandardErrorOnlyForEveryFormatAndTarget)
+{
+    const std::string summary = "Dauer in µs je Algorithmus";
+    for (const char* format : {"csv", "json", "tabelle"}) {
+        for (const bool toFile : {false, true}) {
+            SCOPED_TRACE(std::string(format) + (toFile ? " to a file" : " to standard output"));
+            TestFolder folder;
+            std::vector<std::string> args = {
+                "sortierstatistik-batch", "-l", "2", "-e", "20", "-f", format};
+            if (toFile)
+                args.insert(args.end(), {"-o", folder.file("x")});
+            std::string out;
+            std::string err;
+            ASSERT_EQ(runToText(args, out, err), batch::ExitOk) << err;
+            const std::string results = toFile ? TestFolder::read(folder.file("x")) : out;
+            if (toFile) {
+                EXPECT_EQ(out, "");
+            }
+            EXPECT_GT(results.size(), 100u);
+            EXPECT_EQ(results.find(summary), std::string::npos) << results;
+            EXPECT_EQ(results.find("Mittelwert"), std::string::npos) << results;
+            const auto first = err.find(summary);
+            EXPECT_NE(first, std::string::npos) << err;
+            EXPECT_EQ(err.find(summary, first + 1), std::string::npos) << err;
+        }
+    }
 }
 
 } // namespace
