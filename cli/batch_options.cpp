@@ -181,7 +181,9 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     };
     add("-l,--laeufe", runs, "N", "1 bis 1000 Läufe, ein Feld je Lauf (Vorgabe 10)");
     add("-e,--elemente", elements, "N", "1 bis 10000 Elemente je Feld (Vorgabe 1000)");
-    add("-v,--vorsortierung", presort, "ART", "zufall (Vorgabe), aufsteigend, absteigend, gleich");
+    add("-v,--vorsortierung", presort, "ART",
+        "zufall (Vorgabe), aufsteigend, absteigend, gleich, orgelpfeife, saegezahn, "
+        "fast-sortiert, wenige-werte");
     add("-a,--algorithmus", algorithm, "NAME", "ein Name von unten oder alle (Vorgabe)");
     add("-s,--seed", seed, "N", "Startwert, 0 bis 2^64-1 (Vorgabe: aus der Uhr)");
     add("-f,--format", format, "FORMAT", "csv (Vorgabe), json oder tabelle");

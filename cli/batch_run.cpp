@@ -1,8 +1,8 @@
 #include "cli/batch_run.h"
 
 #include "core/array_store.h"
-#include "core/fill.h"
 #include "core/random.h"
+#include "core/shapes.h"
 #include "core/sort_counting.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
     store->ArrayCount = static_cast<std::uint16_t>(runs);
     store->ElementCount = static_cast<std::uint16_t>(n);
     core::Random generator(seed);
-    core::fillArrays(*store, static_cast<int>(options.presort), generator);
+    core::fillPresort(*store, options.presort, generator);
 
     // What every run must give: the unsorted array sorted by the standard library, once per
     // array, since every algorithm sorts the same arrays.

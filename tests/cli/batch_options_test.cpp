@@ -35,7 +35,8 @@ const BadInput BadInputs[] = {
      "--elemente erwartet eine ganze Zahl von 1 bis 10000, nicht „10001“."},
     {{"-e", "5x"}, "--elemente erwartet eine ganze Zahl von 1 bis 10000, nicht „5x“."},
     {{"--vorsortierung", "Zufall"},
-     "--vorsortierung erwartet zufall, aufsteigend, absteigend oder gleich, nicht „Zufall“."},
+     "--vorsortierung erwartet zufall, aufsteigend, absteigend, gleich, orgelpfeife, saegezahn, "
+     "fast-sortiert oder wenige-werte, nicht „Zufall“."},
     {{"--algorithmus", "heap"},
      "--algorithmus erwartet alle, bubble, minimax, simple, shell, quick, bucket, index, merge "
      "oder field, nicht „heap“."},
