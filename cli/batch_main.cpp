@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <variant>
+#include <vector>
 
 namespace batch {
 
@@ -28,7 +29,7 @@ public:
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
-    void update(int done, int total, core::Algorithm algorithm)
+    void update(int done, int total, const RunRecord& run)
     {
         if (!m_enabled)
             return;
@@ -41,8 +42,9 @@ public:
         const int filled = total > 0 ? done * Width / total : Width;
         m_err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
               << std::string(static_cast<std::size_t>(Width - filled), '.') << "] "
-              << (total > 0 ? done * 100 / total : 100) << " %  "
-              << core::algorithmInfo(algorithm).caption << "\033[K" << std::flush;
+              << (total > 0 ? done * 100 / total : 100) << " %  " << core::presortWord(run.presort)
+              << ", " << run.elements << " Elemente: " << core::algorithmInfo(run.algorithm).caption
+              << "\033[K" << std::flush;
     }
 
 private:
@@ -55,6 +57,28 @@ private:
 std::string inQuotes(const std::string& text)
 {
     return "„" + text + "“";
+}
+
+// One place the program's results go: standard output, or a file checked before anything is
+// measured.
+struct Output
+{
+    const char* option;
+    // What goes there, as a sentence names it: "die Läufe", and "einen Teil der Läufe".
+    std::string subject;
+    std::string partOf;
+    // As given; empty for standard output.
+    std::string name;
+    std::optional<core::OutputFile> file;
+};
+
+// "a, b und c"
+std::string join(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == parts.size() ? " und " : ", ") + parts[k];
+    return text;
 }
 
 std::string render(const BatchResult& result)
@@ -93,7 +117,7 @@ void reportFailedChecks(const BatchResult& result, std::ostream& err)
 int runProgram(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                const Environment& environment)
 {
-    // Over a progress bar, the note starts on a cleared line.
+    // Over a progress bar, a note starts on a cleared line.
     const std::string lineStart = environment.progressBar ? "\r\033[K" : "";
     const auto note = [&lineStart](const std::string& text) {
         core::setInterruptNote(lineStart + text + "\n");
@@ -106,17 +130,19 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
         return parsed.exitCode;
     }
     const Options& options = *parsed.options;
-    std::optional<core::OutputFile> file;
-    if (!options.output.empty()) {
-        auto opened = core::OutputFile::open(options.output, [&err, &options] {
-            err << "Warte, bis jemand aus " << inQuotes(options.output) << " liest …\n"
-                << std::flush;
+    std::vector<Output> outputs;
+    outputs.push_back({"--ausgabe", "die Läufe", "der Läufe", options.output, {}});
+    for (Output& output : outputs) {
+        if (output.name.empty())
+            continue;
+        auto opened = core::OutputFile::open(output.name, [&err, &output] {
+            err << "Warte, bis jemand aus " << inQuotes(output.name) << " liest …\n" << std::flush;
         });
         if (const std::string* problem = std::get_if<std::string>(&opened)) {
-            err << "Fehler: --ausgabe: " << *problem << ".\n" << std::flush;
+            err << "Fehler: " << output.option << ": " << *problem << ".\n" << std::flush;
             return ExitUsage;
         }
-        file.emplace(std::get<core::OutputFile>(std::move(opened)));
+        output.file.emplace(std::get<core::OutputFile>(std::move(opened)));
     }
 
     const std::uint64_t seed = options.seed.value_or(core::Random::seedFromClock());
@@ -128,36 +154,49 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
     {
         ProgressBar bar(err, environment.progressBar);
         RunHooks hooks = environment.hooks;
-        hooks.progress = [&bar, &environment](int done, int total, core::Algorithm algorithm) {
-            bar.update(done, total, algorithm);
+        hooks.progress = [&bar, &environment](int done, int total, const RunRecord& run) {
+            bar.update(done, total, run);
             if (environment.hooks.progress)
-                environment.hooks.progress(done, total, algorithm);
+                environment.hooks.progress(done, total, run);
         };
         result = measure(options, seed, hooks);
     }
 
-    const std::string text = render(result);
     int exitCode = result.allChecksPassed() ? ExitOk : ExitFailed;
-    if (!file) {
-        note("Abgebrochen beim Schreiben; die Standardausgabe hat nur einen Teil der Ergebnisse.");
-        out << text << std::flush;
-        if (!out) {
-            err << "Fehler: die Ergebnisse ließen sich nicht auf die Standardausgabe schreiben.\n";
-            exitCode = ExitFailed;
-        }
-        note("Abgebrochen; die Ergebnisse sind geschrieben.");
-    } else {
-        if (file->writesDirectly())
-            note("Abgebrochen beim Schreiben; " + inQuotes(options.output) +
-                 " hat nur einen Teil der Ergebnisse.");
-        const std::string written =
-            lineStart + "Abgebrochen; die Ergebnisse stehen in " + inQuotes(options.output) + ".\n";
-        if (const std::optional<std::string> problem = file->write(text, written)) {
-            err << "Fehler: --ausgabe: " << *problem;
-            if (file->replacesEarlierFile())
-                err << "; die frühere Datei " << inQuotes(options.output) << " ist unverändert";
+    std::vector<std::string> written;
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        Output& output = outputs[k];
+        const std::string text = render(result);
+        const std::string where =
+            output.file ? inQuotes(output.name) : std::string("die Standardausgabe");
+        if (!output.file || output.file->writesDirectly())
+            note("Abgebrochen beim Schreiben; " + where + " hat nur einen Teil " + output.partOf +
+                 ".");
+        written.push_back(output.subject +
+                          (output.file ? " in " + where : " auf der Standardausgabe"));
+        std::string state = "Abgebrochen; geschrieben: " + join(written);
+        std::vector<std::string> pending;
+        for (std::size_t later = k + 1; later < outputs.size(); ++later)
+            pending.push_back(outputs[later].subject);
+        if (!pending.empty())
+            state += "; nicht geschrieben: " + join(pending);
+        state += ".";
+
+        if (!output.file) {
+            out << text << std::flush;
+            if (!out) {
+                err << "Fehler: die Standardausgabe ließ sich nicht schreiben.\n";
+                exitCode = ExitFailed;
+            }
+            note(state);
+        } else if (const std::optional<std::string> problem =
+                       output.file->write(text, lineStart + state + "\n")) {
+            err << "Fehler: " << output.option << ": " << *problem;
+            if (output.file->replacesEarlierFile())
+                err << "; die frühere Datei " << inQuotes(output.name) << " ist unverändert";
             err << ".\n";
             exitCode = ExitFailed;
+            written.pop_back();
         }
     }
 

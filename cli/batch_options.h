@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace batch {
 
@@ -24,14 +25,15 @@ enum class Format { Csv, Json, Table };
 struct Options
 {
     int runs = 10;
-    int elements = 1000;
-    core::PresortMode presort = core::PresortMode::Random;
+    // Every size is measured with every presort mode, in the order given; none twice.
+    std::vector<int> sizes = {1000};
+    std::vector<core::PresortMode> presorts = {core::PresortMode::Random};
     // Empty means every algorithm ("alle").
     std::optional<core::Algorithm> algorithm;
     // Empty means one drawn from the clock.
     std::optional<std::uint64_t> seed;
     Format format = Format::Csv;
-    // Empty means standard output (given as "-").
+    // Where the runs go; empty means standard output (given as "-").
     std::string output;
     bool count = false;
 };
