@@ -1,6 +1,8 @@
 #include "cli/batch_main.h"
 
 #include "cli/batch_output.h"
+#include "cli/batch_report.h"
+#include "cli/machine.h"
 #include "core/output_file.h"
 #include "core/random.h"
 
@@ -81,6 +83,25 @@ std::string join(const std::vector<std::string>& parts)
     return text;
 }
 
+// The call as a shell user would type it again: the program's own name and the arguments,
+// each quoted where a shell would read it otherwise.
+std::string commandLine(std::span<const std::string> args)
+{
+    std::string text = "sortierstatistik-batch";
+    for (std::size_t k = 1; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        const bool plain =
+            !arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                  "0123456789_./,=:+-") == std::string::npos;
+        std::string quoted = "'";
+        for (const char c : arg)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        text += " " + (plain ? arg : quoted + "'");
+    }
+    return text;
+}
+
 std::string render(const BatchResult& result)
 {
     switch (result.options.format) {
@@ -131,7 +152,14 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
     }
     const Options& options = *parsed.options;
     std::vector<Output> outputs;
-    outputs.push_back({"--ausgabe", "die Läufe", "der Läufe", options.output, {}});
+    if (options.writeRuns)
+        outputs.push_back({"--ausgabe", "die Läufe", "der Läufe", options.output, {}});
+    if (!options.report.empty())
+        outputs.push_back({"--bericht",
+                           "der Bericht",
+                           "des Berichts",
+                           options.report == "-" ? "" : options.report,
+                           {}});
     for (Output& output : outputs) {
         if (output.name.empty())
             continue;
@@ -166,7 +194,9 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
     std::vector<std::string> written;
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         Output& output = outputs[k];
-        const std::string text = render(result);
+        const std::string text = output.option == std::string("--bericht")
+                                     ? toHtmlReport(result, {commandLine(args), describeMachine()})
+                                     : render(result);
         const std::string where =
             output.file ? inQuotes(output.name) : std::string("die Standardausgabe");
         if (!output.file || output.file->writesDirectly())

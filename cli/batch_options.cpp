@@ -161,7 +161,9 @@ std::string footer()
             "Mehrere Größen oder Vorsortierungen, durch Kommas getrennt, misst das Programm\n"
             "in jeder Kombination; jede füllt ihre Felder mit dem Startwert so, als würde\n"
             "sie allein gemessen. Ab zwei Größen zeigt die Zusammenfassung, wie die\n"
-            "Mediandauer mit n wächst (\"wächst wie n^1,98\").\n"
+            "Mediandauer mit n wächst (\"wächst wie n^1,98\"). --bericht schreibt dazu einen\n"
+            "Bericht mit Diagrammen als HTML-Datei; ohne --ausgabe und --format ist er dann\n"
+            "die einzige Ausgabe.\n"
             "\n"
             "Gleicher Startwert, gleiche Felder; Generator und Füllung sind die des Fensters.\n"
             "Ohne --seed kommt der Startwert aus der Uhr und steht auf der\n"
@@ -215,6 +217,7 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     ValueOption seed{nullptr, {}, "eine ganze Zahl von 0 bis 18446744073709551615"};
     ValueOption format{nullptr, {}, alternatives(FormatNames)};
     ValueOption output{nullptr, {}, "einen Dateinamen"};
+    ValueOption report{nullptr, {}, "einen Dateinamen"};
     const auto add = [&app](const char* names, ValueOption& v, const char* type,
                             const std::string& help) {
         // Zero or one value and every occurrence kept, so that a missing value and a repeated
@@ -232,6 +235,7 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     add("-s,--seed", seed, "N", "Startwert, 0 bis 2^64-1 (Vorgabe: aus der Uhr)");
     add("-f,--format", format, "FORMAT", "csv (Vorgabe), json oder tabelle");
     add("-o,--ausgabe", output, "DATEI", "Datei statt der Standardausgabe (- für sie)");
+    add("-b,--bericht", report, "DATEI", "schreibt einen Bericht mit Diagrammen (HTML)");
     bool count = false;
     app.add_flag("-z,--zaehlen", count, "zählt auch Vergleiche und Vertauschungen");
 
@@ -250,7 +254,7 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         return {std::nullopt,
                 "Fehler: unbekannte Angabe " + unexpected +
                     ". Erlaubt sind --laeufe, --elemente, --vorsortierung, --algorithmus, "
-                    "--seed, --format, --ausgabe, --zaehlen und --help." +
+                    "--seed, --format, --ausgabe, --bericht, --zaehlen und --help." +
                     usage,
                 ExitUsage};
     } catch (const CLI::ParseError& error) {
@@ -300,6 +304,17 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         if (const std::optional<std::string> path = single(output, "--ausgabe");
             path && *path != "-")
             options.output = *path;
+        if (const std::optional<std::string> path = single(report, "--bericht"))
+            options.report = *path;
+        // A report alone is what was asked for; the runs go to standard output beside it only
+        // when --format or --ausgabe asks for them.
+        options.writeRuns =
+            options.report.empty() || output.option->count() > 0 || format.option->count() > 0;
+        if (options.writeRuns && options.output.empty() && options.report == "-")
+            throw Failure("die Läufe und der Bericht gingen beide auf die Standardausgabe; "
+                          "eines von beiden braucht eine Datei.");
+        if (!options.output.empty() && options.output == options.report)
+            throw Failure("--ausgabe und --bericht nennen dieselbe Datei.");
         options.count = count;
         return {options, {}, ExitOk};
     } catch (const Failure& failure) {

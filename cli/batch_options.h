@@ -35,6 +35,10 @@ struct Options
     Format format = Format::Csv;
     // Where the runs go; empty means standard output (given as "-").
     std::string output;
+    // Whether the runs are written at all: not when a report alone is asked for.
+    bool writeRuns = true;
+    // The HTML report's file, "-" for standard output; empty means none.
+    std::string report;
     bool count = false;
 };
 

@@ -7,6 +7,8 @@ SORTIERSTATISTIK_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
     fonts-liberation fonts-dejavu-core
     libx11-dev xvfb xauth xdotool x11-utils imagemagick
+    # The batch runner's HTML report, rendered by a real browser in the tests.
+    chromium
 )
 
 ensure_deps() {

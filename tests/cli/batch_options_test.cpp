@@ -47,6 +47,11 @@ const BadInput BadInputs[] = {
      "„Zufall“."},
     {{"-v", "zufall,alle"}, "--vorsortierung: „alle“ steht allein."},
     {{"-v", "gleich,gleich"}, "--vorsortierung nennt gleich zweimal."},
+    {{"--bericht", "-", "--format", "csv"},
+     "die Läufe und der Bericht gingen beide auf die Standardausgabe"},
+    {{"--bericht", "{dir}/x", "--ausgabe", "{dir}/x"},
+     "--ausgabe und --bericht nennen dieselbe Datei."},
+    {{"--bericht", "{dir}/fehlt/b.html"}, "--bericht: der Ordner „{dir}/fehlt“ existiert nicht."},
     {{"--algorithmus", "heap"},
      "--algorithmus erwartet alle, bubble, minimax, simple, shell, quick, bucket, index, merge "
      "oder field, nicht „heap“."},
@@ -76,7 +81,7 @@ TEST(BadInputTest, NamesTheOptionAndItsValuesAndWritesNothing)
             bool ownOutput = false;
             for (const std::string& arg : bad.args) {
                 args.push_back(expand(arg, folder.path().string()));
-                ownOutput |= arg == "--ausgabe";
+                ownOutput |= arg == "--ausgabe" || arg == "--bericht";
             }
             if (!ownOutput)
                 args.insert(args.end(), {"--ausgabe", target});
@@ -112,6 +117,8 @@ TEST(OptionsTest, DefaultsAndShortFormsGiveTheDocumentedSettings)
     EXPECT_FALSE(defaults.options->seed);
     EXPECT_EQ(defaults.options->format, batch::Format::Csv);
     EXPECT_EQ(defaults.options->output, "");
+    EXPECT_TRUE(defaults.options->writeRuns);
+    EXPECT_EQ(defaults.options->report, "");
     EXPECT_FALSE(defaults.options->count);
 
     TestFolder folder;
@@ -145,23 +152,28 @@ TEST(OptionsTest, DefaultsAndShortFormsGiveTheDocumentedSettings)
     EXPECT_TRUE(folder.names().empty());
 }
 
-// Lists keep their order; "alle" is every presort mode.
-TEST(OptionsTest, ListsGiveTheDocumentedSettings)
+// Lists keep their order; "alle" is every presort mode; a report alone is the only output,
+// unless --format or --ausgabe asks for the runs as well.
+TEST(OptionsTest, ListsAndTheReportGiveTheDocumentedSettings)
 {
     struct Case
     {
         Args args;
         std::vector<int> sizes;
         std::vector<core::PresortMode> presorts;
+        bool writeRuns;
     };
     using P = core::PresortMode;
     const std::vector<P> every = {P::Random,          P::Ascending,    P::Descending,
                                   P::Equal,           core::OrganPipe, core::Sawtooth,
                                   core::NearlySorted, core::FewValues};
     const Case cases[] = {
-        {{"-e", "10000,100, 1000"}, {10000, 100, 1000}, {P::Random}},
-        {{"-v", "wenige-werte,aufsteigend"}, {1000}, {core::FewValues, P::Ascending}},
-        {{"-v", "alle"}, {1000}, every},
+        {{"-e", "10000,100, 1000"}, {10000, 100, 1000}, {P::Random}, true},
+        {{"-v", "wenige-werte,aufsteigend"}, {1000}, {core::FewValues, P::Ascending}, true},
+        {{"-v", "alle"}, {1000}, every, true},
+        {{"--bericht", "b.html"}, {1000}, {P::Random}, false},
+        {{"--bericht", "b.html", "-f", "json"}, {1000}, {P::Random}, true},
+        {{"--bericht", "-", "-o", "x.csv"}, {1000}, {P::Random}, true},
     };
     for (const Case& c : cases) {
         Args args = {"sortierstatistik-batch"};
@@ -170,6 +182,7 @@ TEST(OptionsTest, ListsGiveTheDocumentedSettings)
         ASSERT_TRUE(parsed.options) << parsed.text;
         EXPECT_EQ(parsed.options->sizes, c.sizes) << c.args[1];
         EXPECT_EQ(parsed.options->presorts, c.presorts) << c.args[1];
+        EXPECT_EQ(parsed.options->writeRuns, c.writeRuns) << c.args[1];
     }
 }
 
@@ -182,7 +195,7 @@ TEST(OptionsTest, HelpIsGermanAndNamesEveryOptionAndAlgorithm)
     const std::string help = out.str();
     EXPECT_NE(help.find("Aufruf:"), std::string::npos) << help;
     for (const char* word : {"--laeufe", "--elemente", "--vorsortierung", "--algorithmus", "--seed",
-                             "--format", "--ausgabe", "--zaehlen", "Rückgabewert"})
+                             "--format", "--ausgabe", "--bericht", "--zaehlen", "Rückgabewert"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     for (const core::AlgorithmInfo& info : core::Algorithms)
         EXPECT_NE(help.find(info.caption), std::string::npos) << info.name;

@@ -1,21 +1,17 @@
 // The real program writing its results to every kind of target a shell user may name: what
 // is not a regular file is written directly and never replaced, a link is followed, what may
 // not be written is refused before anything is measured, and a signal loses nothing.
+#include "spawn.h"
 #include "test_folder.h"
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -47,7 +43,7 @@ enum class User { Any, Unprivileged, Root };
 
 struct Outcome
 {
-    // As a shell shows it: the exit code, or 128 + the signal that ended the program.
+    // As a shell shows it (see waitFor).
     int status = -1;
     std::string out;
     std::string err;
@@ -111,35 +107,9 @@ Outcome runScript(const TestFolder& folder, const TargetCase& row)
     if (row.user == User::Unprivileged && ::geteuid() == 0)
         command = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
     command.insert(command.end(), {"bash", "-c", "B=" + programCopy() + "\n" + row.script});
-    std::vector<char*> argv;
-    for (std::string& word : command)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    // As an interactive shell starts a foreground job, whatever this test was started with.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int s : {SIGINT, SIGTERM, SIGPIPE})
-        sigaddset(&defaults, s);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    EXPECT_EQ(spawned, 0) << argv[0];
-    if (spawned != 0)
+    const pid_t pid = spawn(command, outFile, errFile, folder.path().string());
+    EXPECT_GT(pid, 0) << command.front();
+    if (pid <= 0)
         return {};
 
     if (row.signal != 0) {
@@ -151,10 +121,8 @@ Outcome runScript(const TestFolder& folder, const TargetCase& row)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ::kill(pid, row.signal);
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
     Outcome outcome;
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.status = waitFor(pid);
     outcome.out = TestFolder::read(outFile);
     outcome.err = TestFolder::read(errFile);
     fs::remove_all(capture);
