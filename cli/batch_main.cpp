@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <variant>
@@ -160,6 +161,15 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
                            "des Berichts",
                            options.report == "-" ? "" : options.report,
                            {}});
+    // Written one after the other, the second would replace the first.
+    if (outputs.size() == 2 && !outputs[0].name.empty() && !outputs[1].name.empty()) {
+        std::error_code error;
+        if (std::filesystem::weakly_canonical(outputs[0].name, error) ==
+            std::filesystem::weakly_canonical(outputs[1].name, error)) {
+            err << "Fehler: --ausgabe und --bericht nennen dieselbe Datei.\n" << std::flush;
+            return ExitUsage;
+        }
+    }
     for (Output& output : outputs) {
         if (output.name.empty())
             continue;

@@ -313,8 +313,6 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         if (options.writeRuns && options.output.empty() && options.report == "-")
             throw Failure("die Läufe und der Bericht gingen beide auf die Standardausgabe; "
                           "eines von beiden braucht eine Datei.");
-        if (!options.output.empty() && options.output == options.report)
-            throw Failure("--ausgabe und --bericht nennen dieselbe Datei.");
         options.count = count;
         return {options, {}, ExitOk};
     } catch (const Failure& failure) {

@@ -49,7 +49,7 @@ const BadInput BadInputs[] = {
     {{"-v", "gleich,gleich"}, "--vorsortierung nennt gleich zweimal."},
     {{"--bericht", "-", "--format", "csv"},
      "die Läufe und der Bericht gingen beide auf die Standardausgabe"},
-    {{"--bericht", "{dir}/x", "--ausgabe", "{dir}/x"},
+    {{"--bericht", "{dir}/x", "--ausgabe", "{dir}/./x"},
      "--ausgabe und --bericht nennen dieselbe Datei."},
     {{"--bericht", "{dir}/fehlt/b.html"}, "--bericht: der Ordner „{dir}/fehlt“ existiert nicht."},
     {{"--algorithmus", "heap"},
