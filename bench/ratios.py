@@ -27,6 +27,7 @@ PAIRS = [
     ("BM_Sort10000/merge", "BM_StdSort10000", 3.0),
     ("BM_BrowseStep10000", "BM_BrowseStepReferenceListWidgets", 0.05),
     ("BM_WindowSort10x10000", "BM_RunSortAlone10x10000", 1.05),
+    ("BM_Report9x4x1000", "BM_Measure9x4x1000", 0.05),
 ]
 
 

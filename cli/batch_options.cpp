@@ -1,9 +1,9 @@
 #include "cli/batch_options.h"
 
-#include "core/output_file.h"
 #include "core/run_record.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -112,6 +112,34 @@ std::optional<std::size_t> choice(const ValueOption& v, const std::string& name,
     wrongValue(name, v, *text);
 }
 
+// The items of a comma-separated value, spaces around them dropped; throws Failure for an item
+// that read cannot take (read gives nothing) and for an item named twice.
+template <class Item, class Read>
+std::optional<std::vector<Item>> listOf(const ValueOption& v, const std::string& name, Read read)
+{
+    const std::optional<std::string> text = single(v, name);
+    if (!text)
+        return std::nullopt;
+    std::vector<Item> items;
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start <= text->size();) {
+        const std::size_t comma = std::min(text->find(',', start), text->size());
+        std::string word = text->substr(start, comma - start);
+        word.erase(0, word.find_first_not_of(' '));
+        word.erase(word.find_last_not_of(' ') + 1);
+        const std::optional<Item> item = read(word);
+        if (!item)
+            wrongValue(name, v, word.empty() ? *text : word);
+        for (std::size_t k = 0; k < items.size(); ++k)
+            if (items[k] == *item)
+                throw Failure(name + " nennt " + words[k] + " zweimal.");
+        items.push_back(*item);
+        words.push_back(word);
+        start = comma + 1;
+    }
+    return items;
+}
+
 std::string footer()
 {
     std::string text = "Algorithmen (--algorithmus):\n";
@@ -121,6 +149,21 @@ std::string footer()
         text += line + info.caption + "\n";
     }
     text += "  alle      alle neun nacheinander, jeder auf denselben gefüllten Feldern\n"
+            "\n"
+            "Vorsortierungen (--vorsortierung):\n"
+            "  zufall, aufsteigend, absteigend, gleich   wie im Fenster\n"
+            "  orgelpfeife    aufsteigend bis zur Mitte, dann absteigend\n"
+            "  saegezahn      aufsteigende Stücke von etwa Wurzel aus n Elementen\n"
+            "  fast-sortiert  aufsteigend, dann n/100 zufällige Vertauschungen\n"
+            "  wenige-werte   zufällige Werte aus 16 verschiedenen\n"
+            "  alle           alle acht\n"
+            "\n"
+            "Mehrere Größen oder Vorsortierungen, durch Kommas getrennt, misst das Programm\n"
+            "in jeder Kombination; jede füllt ihre Felder mit dem Startwert so, als würde\n"
+            "sie allein gemessen. Ab zwei Größen zeigt die Zusammenfassung, wie die\n"
+            "Mediandauer mit n wächst (\"wächst wie n^1,98\"). --bericht schreibt dazu einen\n"
+            "Bericht mit Diagrammen als HTML-Datei; ohne --ausgabe und --format ist er dann\n"
+            "die einzige Ausgabe.\n"
             "\n"
             "Gleicher Startwert, gleiche Felder; Generator und Füllung sind die des Fensters.\n"
             "Ohne --seed kommt der Startwert aus der Uhr und steht auf der\n"
@@ -134,6 +177,8 @@ std::string footer()
             "(Minimum, Median, Mittelwert, Maximum je Algorithmus) steht auf der\n"
             "Standardfehlerausgabe. Eine --ausgabe-Datei entsteht erst am Ende, über eine\n"
             "temporäre Datei im selben Ordner; ein Abbruch lässt eine frühere Datei stehen.\n"
+            "Geräte, Pipes und - (die Standardausgabe) werden direkt beschrieben, eine\n"
+            "symbolische Verknüpfung wird verfolgt.\n"
             "\n"
             "Rückgabewert: 0 fertig, alle Prüfungen bestanden; 1 Ergebnisse geschrieben,\n"
             "aber eine Prüfung fehlgeschlagen, oder die fertigen Ergebnisse ließen sich\n"
@@ -163,13 +208,18 @@ ParseOutcome parseArguments(std::span<const std::string> args)
                          "zeigt die Versionsnummer und endet");
     app.footer(footer());
 
+    std::vector<std::string> presortChoices(core::PresortWords.begin(), core::PresortWords.end());
+    presortChoices.emplace_back("alle");
     ValueOption runs{nullptr, {}, "eine ganze Zahl von 1 bis 1000"};
-    ValueOption elements{nullptr, {}, "eine ganze Zahl von 1 bis 10000"};
-    ValueOption presort{nullptr, {}, alternatives(core::PresortWords)};
+    ValueOption elements{
+        nullptr, {}, "ganze Zahlen von 1 bis 10000, eine oder mehrere durch Kommas getrennt"};
+    ValueOption presort{
+        nullptr, {}, alternatives(presortChoices) + ", eine oder mehrere durch Kommas getrennt"};
     ValueOption algorithm{nullptr, {}, alternatives(algorithmWords())};
     ValueOption seed{nullptr, {}, "eine ganze Zahl von 0 bis 18446744073709551615"};
     ValueOption format{nullptr, {}, alternatives(FormatNames)};
     ValueOption output{nullptr, {}, "einen Dateinamen"};
+    ValueOption report{nullptr, {}, "einen Dateinamen"};
     const auto add = [&app](const char* names, ValueOption& v, const char* type,
                             const std::string& help) {
         // Zero or one value and every occurrence kept, so that a missing value and a repeated
@@ -181,12 +231,13 @@ ParseOutcome parseArguments(std::span<const std::string> args)
                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     };
     add("-l,--laeufe", runs, "N", "1 bis 1000 Läufe, ein Feld je Lauf (Vorgabe 10)");
-    add("-e,--elemente", elements, "N", "1 bis 10000 Elemente je Feld (Vorgabe 1000)");
-    add("-v,--vorsortierung", presort, "ART", "zufall (Vorgabe), aufsteigend, absteigend, gleich");
+    add("-e,--elemente", elements, "N[,N...]", "1 bis 10000 Elemente je Feld (Vorgabe 1000)");
+    add("-v,--vorsortierung", presort, "ART[,ART...]", "Vorsortierung (Vorgabe zufall), s. unten");
     add("-a,--algorithmus", algorithm, "NAME", "ein Name von unten oder alle (Vorgabe)");
     add("-s,--seed", seed, "N", "Startwert, 0 bis 2^64-1 (Vorgabe: aus der Uhr)");
     add("-f,--format", format, "FORMAT", "csv (Vorgabe), json oder tabelle");
-    add("-o,--ausgabe", output, "DATEI", "Datei statt der Standardausgabe");
+    add("-o,--ausgabe", output, "DATEI", "Datei statt der Standardausgabe (- für sie)");
+    add("-b,--bericht", report, "DATEI", "schreibt einen Bericht mit Diagrammen (HTML)");
     bool count = false;
     app.add_flag("-z,--zaehlen", count, "zählt auch Vergleiche und Vertauschungen");
 
@@ -207,7 +258,7 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         return {std::nullopt,
                 "Fehler: unbekannte Angabe " + unexpected +
                     ". Erlaubt sind --laeufe, --elemente, --vorsortierung, --algorithmus, "
-                    "--seed, --format, --ausgabe, --zaehlen und --help." +
+                    "--seed, --format, --ausgabe, --bericht, --zaehlen und --help." +
                     usage,
                 ExitUsage};
     } catch (const CLI::ParseError& error) {
@@ -223,9 +274,28 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     try {
         Options options;
         options.runs = numberIn(runs, "--laeufe", 1, core::MaxArrays, options.runs);
-        options.elements = numberIn(elements, "--elemente", 1, core::MaxElements, options.elements);
-        if (const auto k = choice(presort, "--vorsortierung", core::PresortWords))
-            options.presort = static_cast<core::PresortMode>(*k);
+        if (auto sizes = listOf<int>(elements, "--elemente", [](const std::string& word) {
+                const std::optional<int> n = parseNumber<int>(word);
+                return n && *n >= 1 && *n <= core::MaxElements ? n : std::nullopt;
+            }))
+            options.sizes = *std::move(sizes);
+        if (auto presorts = listOf<int>(presort, "--vorsortierung", [&](const std::string& word) {
+                const auto at = std::find(presortChoices.begin(), presortChoices.end(), word);
+                return at == presortChoices.end()
+                           ? std::nullopt
+                           : std::optional<int>(static_cast<int>(at - presortChoices.begin()));
+            })) {
+            options.presorts.clear();
+            for (const int k : *presorts) {
+                if (k == core::PresortModeCount && presorts->size() > 1)
+                    throw Failure("--vorsortierung: „alle“ steht allein.");
+                if (k == core::PresortModeCount)
+                    for (int mode = 0; mode < core::PresortModeCount; ++mode)
+                        options.presorts.push_back(static_cast<core::PresortMode>(mode));
+                else
+                    options.presorts.push_back(static_cast<core::PresortMode>(k));
+            }
+        }
         if (const auto k = choice(algorithm, "--algorithmus", algorithmWords()); k && *k > 0)
             options.algorithm = static_cast<core::Algorithm>(*k - 1);
         if (const std::optional<std::string> text = single(seed, "--seed")) {
@@ -235,11 +305,18 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         }
         if (const auto k = choice(format, "--format", FormatNames))
             options.format = static_cast<Format>(*k);
-        if (const std::optional<std::string> path = single(output, "--ausgabe")) {
-            if (const std::optional<std::string> problem = core::checkOutputPath(*path))
-                throw Failure("--ausgabe: " + *problem + ".");
+        if (const std::optional<std::string> path = single(output, "--ausgabe");
+            path && *path != "-")
             options.output = *path;
-        }
+        if (const std::optional<std::string> path = single(report, "--bericht"))
+            options.report = *path;
+        // A report alone is what was asked for; the runs go to standard output beside it only
+        // when --format or --ausgabe asks for them.
+        options.writeRuns =
+            options.report.empty() || output.option->count() > 0 || format.option->count() > 0;
+        if (options.writeRuns && options.output.empty() && options.report == "-")
+            throw Failure("die Läufe und der Bericht gingen beide auf die Standardausgabe; "
+                          "eines von beiden braucht eine Datei.");
         options.count = count;
         return {options, {}, ExitOk};
     } catch (const Failure& failure) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace batch {
 
@@ -24,15 +25,20 @@ enum class Format { Csv, Json, Table };
 struct Options
 {
     int runs = 10;
-    int elements = 1000;
-    core::PresortMode presort = core::PresortMode::Random;
+    // Every size is measured with every presort mode, in the order given; none twice.
+    std::vector<int> sizes = {1000};
+    std::vector<core::PresortMode> presorts = {core::PresortMode::Random};
     // Empty means every algorithm ("alle").
     std::optional<core::Algorithm> algorithm;
     // Empty means one drawn from the clock.
     std::optional<std::uint64_t> seed;
     Format format = Format::Csv;
-    // Empty means standard output.
+    // Where the runs go; empty means standard output (given as "-").
     std::string output;
+    // Whether the runs are written at all: not when a report alone is asked for.
+    bool writeRuns = true;
+    // The HTML report's file, "-" for standard output; empty means none.
+    std::string report;
     bool count = false;
 };
 
@@ -45,8 +51,8 @@ struct ParseOutcome
     int exitCode = ExitOk;
 };
 
-// Reads args (args[0] is the program name). Checks every value, and for --ausgabe that a file
-// can be created in the named folder, so that a wrong call fails before any measurement.
+// Reads args (args[0] is the program name) and checks every value; whether the --ausgabe file
+// can be written is for the caller to check before it measures.
 ParseOutcome parseArguments(std::span<const std::string> args);
 
 // The command-line word of a format.

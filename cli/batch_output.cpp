@@ -107,6 +107,15 @@ const char* algorithmName(core::Algorithm algorithm)
     return core::algorithmInfo(algorithm).name;
 }
 
+// A number with a '.' decimal point and the given decimals, whatever the locale.
+std::string fixed(double value, int decimals)
+{
+    char text[64];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
 std::string algorithmSetting(const Options& options)
 {
     return options.algorithm ? algorithmName(*options.algorithm) : "alle";
@@ -124,21 +133,24 @@ std::string toJson(const BatchResult& result)
     const Options& options = result.options;
     std::string text = "{\n  \"einstellungen\": {";
     text += "\"laeufe\": " + std::to_string(options.runs);
-    text += ", \"elemente\": " + std::to_string(options.elements);
-    text += ", \"vorsortierung\": " + jsonString(core::presortWord(options.presort));
-    text += ", \"algorithmus\": " + jsonString(algorithmSetting(options));
+    text += ", \"elemente\": [";
+    for (std::size_t k = 0; k < options.sizes.size(); ++k)
+        text += (k == 0 ? "" : ", ") + std::to_string(options.sizes[k]);
+    text += "], \"vorsortierung\": [";
+    for (std::size_t k = 0; k < options.presorts.size(); ++k)
+        text += (k == 0 ? "" : ", ") + jsonString(core::presortWord(options.presorts[k]));
+    text += "], \"algorithmus\": " + jsonString(algorithmSetting(options));
     text += ", \"seed\": " + std::to_string(result.seed);
     text += std::string(", \"zaehlen\": ") + (options.count ? "true" : "false") + "},\n";
 
     text += "  \"laeufe\": [";
-    const std::string presort = jsonString(core::presortWord(options.presort));
     for (std::size_t k = 0; k < result.records.size(); ++k) {
         const RunRecord& r = result.records[k];
         text += k == 0 ? "\n    {" : ",\n    {";
         text += "\"lauf\": " + std::to_string(r.run);
         text += ", \"algorithmus\": " + jsonString(algorithmName(r.algorithm));
-        text += ", \"vorsortierung\": " + presort;
-        text += ", \"elemente\": " + std::to_string(options.elements);
+        text += ", \"vorsortierung\": " + jsonString(core::presortWord(r.presort));
+        text += ", \"elemente\": " + std::to_string(r.elements);
         text += ", \"start\": " + jsonString(core::isoLocalTime(r.start));
         text += ", \"ende\": " + jsonString(core::isoLocalTime(r.end));
         text += ", \"dauer_us\": " + core::microseconds(r.durationNs);
@@ -154,14 +166,31 @@ std::string toJson(const BatchResult& result)
     for (std::size_t k = 0; k < result.summaries.size(); ++k) {
         const AlgorithmSummary& s = result.summaries[k];
         text += k == 0 ? "\n    {" : ",\n    {";
-        text += "\"algorithmus\": " + jsonString(algorithmName(s.algorithm));
+        text += "\"vorsortierung\": " + jsonString(core::presortWord(s.presort));
+        text += ", \"elemente\": " + std::to_string(s.elements);
+        text += ", \"algorithmus\": " + jsonString(algorithmName(s.algorithm));
         text += ", \"minimum_us\": " + core::microseconds(s.durations.minimum);
+        text += ", \"unteres_quartil_us\": " + core::microseconds(s.lowerQuartile);
         text += ", \"median_us\": " + core::microseconds(s.durations.median);
         text += ", \"mittelwert_us\": " + core::microseconds(s.durations.mean);
+        text += ", \"oberes_quartil_us\": " + core::microseconds(s.upperQuartile);
         text += ", \"maximum_us\": " + core::microseconds(s.durations.maximum);
+        if (options.count) {
+            text += ", \"vergleiche_median\": " + fixed(s.comparisons, 1);
+            text += ", \"vertauschungen_median\": " + fixed(s.exchanges, 1);
+        }
         text += "}";
     }
-    text += "\n  ]\n}\n";
+    text += "\n  ],\n  \"wachstum\": [";
+    for (std::size_t k = 0; k < result.growth.size(); ++k) {
+        const Growth& g = result.growth[k];
+        text += k == 0 ? "\n    {" : ",\n    {";
+        text += "\"vorsortierung\": " + jsonString(core::presortWord(g.presort));
+        text += ", \"algorithmus\": " + jsonString(algorithmName(g.algorithm));
+        text += ", \"exponent\": " + fixed(g.exponent, 3);
+        text += "}";
+    }
+    text += result.growth.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return text;
 }
 
@@ -180,8 +209,8 @@ std::string toTable(const BatchResult& result)
     for (const RunRecord& r : result.records) {
         std::vector<std::string> row = {std::to_string(r.run),
                                         core::algorithmInfo(r.algorithm).caption,
-                                        core::presortWord(options.presort),
-                                        std::to_string(options.elements),
+                                        core::presortWord(r.presort),
+                                        std::to_string(r.elements),
                                         core::isoLocalTime(r.start),
                                         core::isoLocalTime(r.end),
                                         germanDecimal(core::microseconds(r.durationNs)),
@@ -193,29 +222,51 @@ std::string toTable(const BatchResult& result)
         }
         table.add(std::move(row));
     }
-    return table.render() + "\n" + summaryText(result);
+    return table.render();
+}
+
+std::string growthText(double exponent)
+{
+    return "wächst wie n^" + germanDecimal(fixed(exponent, 2));
 }
 
 std::string summaryText(const BatchResult& result)
 {
     const Options& options = result.options;
-    std::string text = "Dauer in µs je Algorithmus (Startwert " + std::to_string(result.seed) +
-                       ", " + std::to_string(options.runs) +
-                       (options.runs == 1 ? " Lauf, " : " Läufe, ") +
-                       std::to_string(options.elements) + " Elemente, " +
-                       core::presortWord(options.presort) + "):\n";
-    TextTable table({{"Algorithmus", false},
-                     {"Minimum", true},
-                     {"Median", true},
-                     {"Mittelwert", true},
-                     {"Maximum", true}});
-    for (const AlgorithmSummary& s : result.summaries)
-        table.add({core::algorithmInfo(s.algorithm).caption,
-                   germanDecimal(core::microseconds(s.durations.minimum)),
-                   germanDecimal(core::microseconds(s.durations.median)),
-                   germanDecimal(core::microseconds(s.durations.mean)),
-                   germanDecimal(core::microseconds(s.durations.maximum))});
-    return text + table.render();
+    std::string text;
+    for (const core::PresortMode presort : options.presorts) {
+        for (const int n : options.sizes) {
+            text += "Dauer in µs je Algorithmus (Startwert " + std::to_string(result.seed) + ", " +
+                    std::to_string(options.runs) + (options.runs == 1 ? " Lauf, " : " Läufe, ") +
+                    std::to_string(n) + " Elemente, " + core::presortWord(presort) + "):\n";
+            TextTable table({{"Algorithmus", false},
+                             {"Minimum", true},
+                             {"Median", true},
+                             {"Mittelwert", true},
+                             {"Maximum", true}});
+            for (const AlgorithmSummary& s : result.summaries)
+                if (s.presort == presort && s.elements == n)
+                    table.add({core::algorithmInfo(s.algorithm).caption,
+                               germanDecimal(core::microseconds(s.durations.minimum)),
+                               germanDecimal(core::microseconds(s.durations.median)),
+                               germanDecimal(core::microseconds(s.durations.mean)),
+                               germanDecimal(core::microseconds(s.durations.maximum))});
+            text += table.render();
+        }
+        if (result.growth.empty())
+            continue;
+        const auto [smallest, largest] =
+            std::minmax_element(options.sizes.begin(), options.sizes.end());
+        text += "Wachstum der Mediandauer mit n (" + std::string(core::presortWord(presort)) +
+                ", " + std::to_string(*smallest) + " bis " + std::to_string(*largest) +
+                " Elemente):\n";
+        TextTable table({{"Algorithmus", false}, {"Mediandauer", false}});
+        for (const Growth& g : result.growth)
+            if (g.presort == presort)
+                table.add({core::algorithmInfo(g.algorithm).caption, growthText(g.exponent)});
+        text += table.render();
+    }
+    return text;
 }
 
 } // namespace batch

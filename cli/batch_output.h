@@ -17,10 +17,14 @@ std::string toCsv(const BatchResult& result);
 // "zusammenfassung" (one object per algorithm).
 std::string toJson(const BatchResult& result);
 
-// The runs as an aligned table with German headings, then the summary.
+// The runs as an aligned table with German headings.
 std::string toTable(const BatchResult& result);
 
-// The settings and, per algorithm, minimum, median, mean and maximum duration, for people.
+// Per presort mode and size the settings and, per algorithm, minimum, median, mean and maximum
+// duration; then per presort mode how the median grows with n; for people.
 std::string summaryText(const BatchResult& result);
+
+// "wächst wie n^1,98"
+std::string growthText(double exponent);
 
 } // namespace batch

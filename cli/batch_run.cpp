@@ -1,12 +1,13 @@
 #include "cli/batch_run.h"
 
+#include "cli/growth.h"
 #include "core/array_store.h"
-#include "core/fill.h"
 #include "core/random.h"
+#include "core/shapes.h"
 #include "core/sort_counting.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 #include <memory>
 
 namespace batch {
@@ -22,7 +23,27 @@ namespace {
     core::sortRun(algorithm, a, n, workspace, core::NoProgress{});
 }
 
+template <class Number> double median(std::vector<Number> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    if (n == 0)
+        return 0;
+    return n % 2 == 1 ? double(values[n / 2])
+                      : (double(values[n / 2 - 1]) + double(values[n / 2])) / 2;
+}
+
 } // namespace
+
+double quantile(std::span<const std::int64_t> sorted, double p)
+{
+    if (sorted.empty())
+        return 0;
+    const double at = p * double(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(at));
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return double(sorted[below]) + (at - double(below)) * double(sorted[above] - sorted[below]);
+}
 
 bool BatchResult::allChecksPassed() const
 {
@@ -30,94 +51,159 @@ bool BatchResult::allChecksPassed() const
                        [](const RunRecord& r) { return r.sorted && r.sameValues; });
 }
 
+const AlgorithmSummary* BatchResult::summary(core::PresortMode presort, int elements,
+                                             core::Algorithm algorithm) const
+{
+    const auto at =
+        std::find_if(summaries.begin(), summaries.end(), [&](const AlgorithmSummary& s) {
+            return s.presort == presort && s.elements == elements && s.algorithm == algorithm;
+        });
+    return at == summaries.end() ? nullptr : &*at;
+}
+
+std::optional<double> BatchResult::exponent(core::PresortMode presort,
+                                            core::Algorithm algorithm) const
+{
+    for (const Growth& g : growth)
+        if (g.presort == presort && g.algorithm == algorithm)
+            return g.exponent;
+    return std::nullopt;
+}
+
+std::vector<core::Algorithm> BatchResult::algorithms() const
+{
+    if (options.algorithm)
+        return {*options.algorithm};
+    std::vector<core::Algorithm> all;
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        all.push_back(info.algorithm);
+    return all;
+}
+
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks)
 {
     const int runs = options.runs;
-    const int n = options.elements;
     const auto store = std::make_unique<core::ArrayStore>();
     store->ArrayCount = static_cast<std::uint16_t>(runs);
-    store->ElementCount = static_cast<std::uint16_t>(n);
-    core::Random generator(seed);
-    core::fillArrays(*store, static_cast<int>(options.presort), generator);
-
-    // What every run must give: the unsorted array sorted by the standard library, once per
-    // array, since every algorithm sorts the same arrays.
-    std::vector<std::int32_t> expected(static_cast<std::size_t>(runs) * n);
-    for (int r = 1; r <= runs; ++r) {
-        std::int32_t* want = expected.data() + static_cast<std::size_t>(r - 1) * n;
-        std::copy_n(store->UnsortedArrays.array(r), n, want);
-        std::sort(want, want + n);
-    }
-
-    std::vector<core::Algorithm> algorithms;
-    if (options.algorithm)
-        algorithms.push_back(*options.algorithm);
-    else
-        for (const core::AlgorithmInfo& info : core::Algorithms)
-            algorithms.push_back(info.algorithm);
 
     BatchResult result;
     result.options = options;
     result.seed = seed;
-    result.records.reserve(algorithms.size() * static_cast<std::size_t>(runs));
-    const int total = static_cast<int>(algorithms.size()) * runs * (options.count ? 2 : 1);
+    const std::vector<core::Algorithm> algorithms = result.algorithms();
+    const std::size_t combinations = options.presorts.size() * options.sizes.size();
+    result.records.reserve(combinations * algorithms.size() * static_cast<std::size_t>(runs));
+    const int total =
+        static_cast<int>(combinations * algorithms.size()) * runs * (options.count ? 2 : 1);
     int done = 0;
     core::SortWorkspace workspace;
-    std::vector<std::int32_t> scratch(static_cast<std::size_t>(n));
+    std::vector<std::int32_t> expected;
+    std::vector<std::int32_t> scratch;
     std::vector<std::int64_t> durations(static_cast<std::size_t>(runs));
+    std::vector<std::uint64_t> comparisons(static_cast<std::size_t>(runs));
+    std::vector<std::uint64_t> exchanges(static_cast<std::size_t>(runs));
+    result.start = std::chrono::system_clock::now();
 
-    for (const core::Algorithm algorithm : algorithms) {
-        store->copyUnsortedToSorted();
-        const std::size_t first = result.records.size();
-        for (int r = 1; r <= runs; ++r) {
-            std::int32_t* a = store->SortedArrays.array(r);
-            if (hooks.beforeSort)
-                hooks.beforeSort(algorithm, r, {a, static_cast<std::size_t>(n)});
-            RunRecord record;
-            record.run = r;
-            record.algorithm = algorithm;
-            record.presort = options.presort;
-            record.elements = n;
-            record.start = std::chrono::system_clock::now();
-            const auto begin = std::chrono::steady_clock::now();
-            timedSort(algorithm, a, n, workspace);
-            const auto finish = std::chrono::steady_clock::now();
-            record.end = std::chrono::system_clock::now();
-            record.durationNs =
-                std::chrono::duration_cast<std::chrono::nanoseconds>(finish - begin).count();
-            if (hooks.afterSort)
-                hooks.afterSort(algorithm, r, {a, static_cast<std::size_t>(n)});
-            // Two checks, so that a failure says which: the order, and the values, which are
-            // the same as before exactly when the result sorted equals the expected array.
-            const std::int32_t* want = expected.data() + static_cast<std::size_t>(r - 1) * n;
-            record.sorted = std::is_sorted(a, a + n);
-            if (record.sorted) {
-                record.sameValues = std::equal(a, a + n, want);
-            } else {
-                std::copy_n(a, n, scratch.data());
-                std::sort(scratch.begin(), scratch.end());
-                record.sameValues = std::equal(scratch.begin(), scratch.end(), want);
-            }
-            durations[static_cast<std::size_t>(r - 1)] = record.durationNs;
-            result.records.push_back(record);
-            if (hooks.progress)
-                hooks.progress(++done, total, algorithm);
-        }
-        result.summaries.push_back({algorithm, core::summarize(durations)});
+    for (const core::PresortMode presort : options.presorts) {
+        for (const int n : options.sizes) {
+            const auto length = static_cast<std::size_t>(n);
+            store->ElementCount = static_cast<std::uint16_t>(n);
+            core::Random generator(seed);
+            core::fillPresort(*store, presort, generator);
 
-        // Counted after all timed runs of the algorithm, on fresh copies, so that the timed
-        // runs follow each other just as without counting.
-        if (options.count) {
+            // What every run must give: the unsorted array sorted by the standard library,
+            // once per array, since every algorithm sorts the same arrays.
+            expected.resize(static_cast<std::size_t>(runs) * length);
+            scratch.resize(length);
             for (int r = 1; r <= runs; ++r) {
-                std::copy_n(store->UnsortedArrays.array(r), n, scratch.data());
-                core::OperationCounter counter;
-                core::sortRun(algorithm, scratch.data(), n, workspace, counter);
-                RunRecord& record = result.records[first + static_cast<std::size_t>(r - 1)];
-                record.comparisons = counter.comparisons;
-                record.exchanges = counter.exchanges;
-                if (hooks.progress)
-                    hooks.progress(++done, total, algorithm);
+                std::int32_t* want = expected.data() + static_cast<std::size_t>(r - 1) * length;
+                std::copy_n(store->UnsortedArrays.array(r), n, want);
+                std::sort(want, want + n);
             }
+
+            for (const core::Algorithm algorithm : algorithms) {
+                for (int r = 1; r <= runs; ++r)
+                    std::copy_n(store->UnsortedArrays.array(r), n, store->SortedArrays.array(r));
+                const std::size_t first = result.records.size();
+                for (int r = 1; r <= runs; ++r) {
+                    std::int32_t* a = store->SortedArrays.array(r);
+                    RunRecord record;
+                    record.run = r;
+                    record.algorithm = algorithm;
+                    record.presort = presort;
+                    record.elements = n;
+                    if (hooks.beforeSort)
+                        hooks.beforeSort(record, {a, length});
+                    record.start = std::chrono::system_clock::now();
+                    const auto begin = std::chrono::steady_clock::now();
+                    timedSort(algorithm, a, n, workspace);
+                    const auto finish = std::chrono::steady_clock::now();
+                    record.end = std::chrono::system_clock::now();
+                    record.durationNs =
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(finish - begin)
+                            .count();
+                    if (hooks.afterSort)
+                        hooks.afterSort(record, {a, length});
+                    // Two checks, so that a failure says which: the order, and the values,
+                    // which are the same as before exactly when the result sorted equals the
+                    // expected array.
+                    const std::int32_t* want =
+                        expected.data() + static_cast<std::size_t>(r - 1) * length;
+                    record.sorted = std::is_sorted(a, a + n);
+                    if (record.sorted) {
+                        record.sameValues = std::equal(a, a + n, want);
+                    } else {
+                        std::copy_n(a, n, scratch.data());
+                        std::sort(scratch.begin(), scratch.end());
+                        record.sameValues = std::equal(scratch.begin(), scratch.end(), want);
+                    }
+                    durations[static_cast<std::size_t>(r - 1)] = record.durationNs;
+                    result.records.push_back(record);
+                    if (hooks.progress)
+                        hooks.progress(++done, total, record);
+                }
+
+                AlgorithmSummary summary;
+                summary.presort = presort;
+                summary.elements = n;
+                summary.algorithm = algorithm;
+                summary.durations = core::summarize(durations);
+                std::vector<std::int64_t> sorted = durations;
+                std::sort(sorted.begin(), sorted.end());
+                summary.lowerQuartile = quantile(sorted, 0.25);
+                summary.upperQuartile = quantile(sorted, 0.75);
+
+                // Counted after all timed runs of the algorithm, on fresh copies, so that the
+                // timed runs follow each other just as without counting.
+                if (options.count) {
+                    for (int r = 1; r <= runs; ++r) {
+                        std::copy_n(store->UnsortedArrays.array(r), n, scratch.data());
+                        core::OperationCounter counter;
+                        core::sortRun(algorithm, scratch.data(), n, workspace, counter);
+                        RunRecord& record = result.records[first + static_cast<std::size_t>(r - 1)];
+                        record.comparisons = counter.comparisons;
+                        record.exchanges = counter.exchanges;
+                        comparisons[static_cast<std::size_t>(r - 1)] = counter.comparisons;
+                        exchanges[static_cast<std::size_t>(r - 1)] = counter.exchanges;
+                        if (hooks.progress)
+                            hooks.progress(++done, total, record);
+                    }
+                    summary.comparisons = median(comparisons);
+                    summary.exchanges = median(exchanges);
+                }
+                result.summaries.push_back(summary);
+            }
+        }
+    }
+    result.end = std::chrono::system_clock::now();
+
+    for (const core::PresortMode presort : options.presorts) {
+        for (const core::Algorithm algorithm : algorithms) {
+            std::vector<SizePoint> points;
+            for (const int n : options.sizes)
+                points.push_back(
+                    {n, double(result.summary(presort, n, algorithm)->durations.median)});
+            if (const std::optional<double> k = growthExponent(points))
+                result.growth.push_back({presort, algorithm, *k});
         }
     }
     return result;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -14,10 +15,29 @@ namespace batch {
 
 using core::RunRecord;
 
+// What the runs of one algorithm on one presort mode and size give.
 struct AlgorithmSummary
 {
+    core::PresortMode presort = core::PresortMode::Random;
+    int elements = 0;
     core::Algorithm algorithm = core::Algorithm::Bubble;
     core::DurationSummary durations;
+    // The quartiles of the durations in nanoseconds, interpolated between neighbouring runs
+    // as spreadsheets do, for the spread of the runs.
+    double lowerQuartile = 0;
+    double upperQuartile = 0;
+    // The medians of the counts per run, when they were counted.
+    double comparisons = 0;
+    double exchanges = 0;
+};
+
+// How the median duration of one algorithm on one presort mode grows with the size.
+struct Growth
+{
+    core::PresortMode presort = core::PresortMode::Random;
+    core::Algorithm algorithm = core::Algorithm::Bubble;
+    // The k of "grows like n^k" (see growthExponent).
+    double exponent = 0;
 };
 
 struct BatchResult
@@ -25,28 +45,48 @@ struct BatchResult
     Options options;
     // The seed the arrays were drawn with, given or from the clock.
     std::uint64_t seed = 0;
-    // Algorithm by algorithm in the order of the window's tabs, run by run.
+    // Wall-clock time of the first run's start and the last run's end.
+    std::chrono::system_clock::time_point start;
+    std::chrono::system_clock::time_point end;
+    // Presort mode by presort mode and size by size as given, then algorithm by algorithm in
+    // the order of the window's tabs, run by run.
     std::vector<RunRecord> records;
+    // In the same order, one per algorithm on each presort mode and size.
     std::vector<AlgorithmSummary> summaries;
+    // For every algorithm and presort mode measured at two or more sizes.
+    std::vector<Growth> growth;
 
     bool allChecksPassed() const;
+    // The summary of one algorithm on one presort mode and size, if it was measured.
+    const AlgorithmSummary* summary(core::PresortMode presort, int elements,
+                                    core::Algorithm algorithm) const;
+    // The growth exponent of one algorithm on one presort mode, if there is one.
+    std::optional<double> exponent(core::PresortMode presort, core::Algorithm algorithm) const;
+    // The algorithms measured, in the order of the window's tabs.
+    std::vector<core::Algorithm> algorithms() const;
 };
 
 // Where a caller looks on while the runs go.
 struct RunHooks
 {
-    // Before each timed run, with the array as the algorithm gets it.
-    std::function<void(core::Algorithm, int run, std::span<const std::int32_t> input)> beforeSort;
+    // Before each timed run, with the run's settings and the array as the algorithm gets it.
+    std::function<void(const RunRecord& run, std::span<const std::int32_t> input)> beforeSort;
     // After each timed run and before its checks, with the array as the algorithm left it;
     // lets a test spoil a result to see the checks catch it.
-    std::function<void(core::Algorithm, int run, std::span<std::int32_t> output)> afterSort;
+    std::function<void(const RunRecord& run, std::span<std::int32_t> output)> afterSort;
     // After each run, timed or counted: done of total runs.
-    std::function<void(int done, int total, core::Algorithm)> progress;
+    std::function<void(int done, int total, const RunRecord& run)> progress;
 };
 
-// Fills options.runs arrays from seed exactly as the window does, then lets every chosen
-// algorithm sort all of them, each algorithm starting from the unsorted arrays afresh, and
-// checks every run. Allocates the store (80 MB) and the expected results (runs x elements).
+// Measures every combination of presort mode and size in options: fills options.runs arrays
+// from seed, for every combination afresh and exactly as the window would with that seed (so
+// that any part of a sweep can be repeated alone), lets every chosen algorithm sort all of them,
+// each algorithm starting from the unsorted arrays, and checks every run. Allocates the store
+// (80 MB) and the expected results (runs x elements).
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks = {});
+
+// The value below which the share p of the sorted values lie, interpolated linearly between
+// neighbours (0 for none).
+double quantile(std::span<const std::int64_t> sorted, double p);
 
 } // namespace batch

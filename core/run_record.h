@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fill.h"
+#include "core/shapes.h"
 #include "core/sort_algorithms.h"
 
 #include <array>
@@ -35,11 +36,7 @@ struct RunRecord
     std::uint64_t exchanges = 0;
 };
 
-// The command-line and file words of the presort modes, indexed by PresortMode.
-inline constexpr std::array<const char*, 4> PresortWords = {"zufall", "aufsteigend", "absteigend",
-                                                            "gleich"};
-
-// The word of a presort mode ("zufall", "aufsteigend", ...).
+// The word of a presort mode ("zufall", "aufsteigend", ..., "wenige-werte"; see PresortWords).
 const char* presortWord(PresortMode mode);
 
 // ISO 8601 in local time with milliseconds and the offset from UTC, e.g.

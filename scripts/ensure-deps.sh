@@ -7,8 +7,11 @@ SORTIERSTATISTIK_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
     fonts-liberation fonts-dejavu-core
     libx11-dev xvfb xauth xdotool x11-utils imagemagick
+    # The Debian package, its manual pages, completion, icons and the judges of all three.
     help2man locales librsvg2-bin dpkg-dev man-db bash-completion
     lintian appstream desktop-file-utils
+    # The batch runner's HTML report, rendered by a real browser in the tests.
+    chromium
 )
 
 ensure_deps() {

@@ -32,10 +32,26 @@ const BadInput BadInputs[] = {
     {{"--laeufe"}, "--laeufe braucht einen Wert: eine ganze Zahl von 1 bis 1000."},
     {{"--laeufe", "5", "--laeufe", "6"}, "--laeufe ist mehrmals angegeben"},
     {{"--elemente", "10001"},
-     "--elemente erwartet eine ganze Zahl von 1 bis 10000, nicht „10001“."},
-    {{"-e", "5x"}, "--elemente erwartet eine ganze Zahl von 1 bis 10000, nicht „5x“."},
+     "--elemente erwartet ganze Zahlen von 1 bis 10000, eine oder mehrere durch Kommas "
+     "getrennt, nicht „10001“."},
+    {{"-e", "5x"}, "--elemente erwartet ganze Zahlen von 1 bis 10000, eine oder mehrere"},
+    {{"-e", "100,0,1000"},
+     "--elemente erwartet ganze Zahlen von 1 bis 10000, eine oder mehrere "
+     "durch Kommas getrennt, nicht „0“."},
+    {{"-e", "100,,1000"}, ", nicht „100,,1000“."},
+    {{"-e", "100,"}, ", nicht „100,“."},
+    {{"-e", "100, 1000,100"}, "--elemente nennt 100 zweimal."},
     {{"--vorsortierung", "Zufall"},
-     "--vorsortierung erwartet zufall, aufsteigend, absteigend oder gleich, nicht „Zufall“."},
+     "--vorsortierung erwartet zufall, aufsteigend, absteigend, gleich, orgelpfeife, saegezahn, "
+     "fast-sortiert, wenige-werte oder alle, eine oder mehrere durch Kommas getrennt, nicht "
+     "„Zufall“."},
+    {{"-v", "zufall,alle"}, "--vorsortierung: „alle“ steht allein."},
+    {{"-v", "gleich,gleich"}, "--vorsortierung nennt gleich zweimal."},
+    {{"--bericht", "-", "--format", "csv"},
+     "die Läufe und der Bericht gingen beide auf die Standardausgabe"},
+    {{"--bericht", "{dir}/x", "--ausgabe", "{dir}/./x"},
+     "--ausgabe und --bericht nennen dieselbe Datei."},
+    {{"--bericht", "{dir}/fehlt/b.html"}, "--bericht: der Ordner „{dir}/fehlt“ existiert nicht."},
     {{"--algorithmus", "heap"},
      "--algorithmus erwartet alle, bubble, minimax, simple, shell, quick, bucket, index, merge "
      "oder field, nicht „heap“."},
@@ -65,7 +81,7 @@ TEST(BadInputTest, NamesTheOptionAndItsValuesAndWritesNothing)
             bool ownOutput = false;
             for (const std::string& arg : bad.args) {
                 args.push_back(expand(arg, folder.path().string()));
-                ownOutput |= arg == "--ausgabe";
+                ownOutput |= arg == "--ausgabe" || arg == "--bericht";
             }
             if (!ownOutput)
                 args.insert(args.end(), {"--ausgabe", target});
@@ -95,12 +111,14 @@ TEST(OptionsTest, DefaultsAndShortFormsGiveTheDocumentedSettings)
     const batch::ParseOutcome defaults = batch::parseArguments(none);
     ASSERT_TRUE(defaults.options) << defaults.text;
     EXPECT_EQ(defaults.options->runs, 10);
-    EXPECT_EQ(defaults.options->elements, 1000);
-    EXPECT_EQ(defaults.options->presort, core::PresortMode::Random);
+    EXPECT_EQ(defaults.options->sizes, std::vector<int>{1000});
+    EXPECT_EQ(defaults.options->presorts, std::vector{core::PresortMode::Random});
     EXPECT_FALSE(defaults.options->algorithm);
     EXPECT_FALSE(defaults.options->seed);
     EXPECT_EQ(defaults.options->format, batch::Format::Csv);
     EXPECT_EQ(defaults.options->output, "");
+    EXPECT_TRUE(defaults.options->writeRuns);
+    EXPECT_EQ(defaults.options->report, "");
     EXPECT_FALSE(defaults.options->count);
 
     TestFolder folder;
@@ -123,8 +141,8 @@ TEST(OptionsTest, DefaultsAndShortFormsGiveTheDocumentedSettings)
     const batch::ParseOutcome parsed = batch::parseArguments(shortForms);
     ASSERT_TRUE(parsed.options) << parsed.text;
     EXPECT_EQ(parsed.options->runs, 1000);
-    EXPECT_EQ(parsed.options->elements, 1);
-    EXPECT_EQ(parsed.options->presort, core::PresortMode::Equal);
+    EXPECT_EQ(parsed.options->sizes, std::vector<int>{1});
+    EXPECT_EQ(parsed.options->presorts, std::vector{core::PresortMode::Equal});
     EXPECT_EQ(parsed.options->algorithm, core::Algorithm::Field);
     EXPECT_EQ(parsed.options->seed, 18446744073709551615u);
     EXPECT_EQ(parsed.options->format, batch::Format::Table);
@@ -132,6 +150,40 @@ TEST(OptionsTest, DefaultsAndShortFormsGiveTheDocumentedSettings)
     EXPECT_TRUE(parsed.options->count);
     // Checking the folder leaves nothing behind in it.
     EXPECT_TRUE(folder.names().empty());
+}
+
+// Lists keep their order; "alle" is every presort mode; a report alone is the only output,
+// unless --format or --ausgabe asks for the runs as well.
+TEST(OptionsTest, ListsAndTheReportGiveTheDocumentedSettings)
+{
+    struct Case
+    {
+        Args args;
+        std::vector<int> sizes;
+        std::vector<core::PresortMode> presorts;
+        bool writeRuns;
+    };
+    using P = core::PresortMode;
+    const std::vector<P> every = {P::Random,          P::Ascending,    P::Descending,
+                                  P::Equal,           core::OrganPipe, core::Sawtooth,
+                                  core::NearlySorted, core::FewValues};
+    const Case cases[] = {
+        {{"-e", "10000,100, 1000"}, {10000, 100, 1000}, {P::Random}, true},
+        {{"-v", "wenige-werte,aufsteigend"}, {1000}, {core::FewValues, P::Ascending}, true},
+        {{"-v", "alle"}, {1000}, every, true},
+        {{"--bericht", "b.html"}, {1000}, {P::Random}, false},
+        {{"--bericht", "b.html", "-f", "json"}, {1000}, {P::Random}, true},
+        {{"--bericht", "-", "-o", "x.csv"}, {1000}, {P::Random}, true},
+    };
+    for (const Case& c : cases) {
+        Args args = {"sortierstatistik-batch"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const batch::ParseOutcome parsed = batch::parseArguments(args);
+        ASSERT_TRUE(parsed.options) << parsed.text;
+        EXPECT_EQ(parsed.options->sizes, c.sizes) << c.args[1];
+        EXPECT_EQ(parsed.options->presorts, c.presorts) << c.args[1];
+        EXPECT_EQ(parsed.options->writeRuns, c.writeRuns) << c.args[1];
+    }
 }
 
 TEST(OptionsTest, HelpIsGermanAndNamesEveryOptionAndAlgorithm)
@@ -143,10 +195,12 @@ TEST(OptionsTest, HelpIsGermanAndNamesEveryOptionAndAlgorithm)
     const std::string help = out.str();
     EXPECT_NE(help.find("Aufruf:"), std::string::npos) << help;
     for (const char* word : {"--laeufe", "--elemente", "--vorsortierung", "--algorithmus", "--seed",
-                             "--format", "--ausgabe", "--zaehlen", "Rückgabewert"})
+                             "--format", "--ausgabe", "--bericht", "--zaehlen", "Rückgabewert"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     for (const core::AlgorithmInfo& info : core::Algorithms)
         EXPECT_NE(help.find(info.caption), std::string::npos) << info.name;
+    for (const char* word : core::PresortWords)
+        EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(err.str(), "");
 }
 

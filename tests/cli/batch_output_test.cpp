@@ -104,11 +104,13 @@ TEST(CsvTest, FileParsesBackIntoOneRowPerRunWithTheSeedAndSummaryOnStandardError
     }
 }
 
-TEST(JsonTest, DocumentHoldsSettingsRunsAndASummaryThatMatchesTheRuns)
+// Two sizes: the summary per size matches its runs (quartiles between minimum and maximum),
+// and every algorithm has a growth exponent as a number.
+TEST(JsonTest, DocumentHoldsSettingsRunsSummaryAndGrowthThatMatchTheRuns)
 {
     std::string out;
     std::string err;
-    ASSERT_EQ(runToText({"sortierstatistik-batch", "-l", "4", "-e", "64", "-a", "alle", "-s",
+    ASSERT_EQ(runToText({"sortierstatistik-batch", "-l", "4", "-e", "64,128", "-a", "alle", "-s",
                          "18446744073709551615", "-f", "json"},
                         out, err),
               batch::ExitOk)
@@ -118,13 +120,13 @@ TEST(JsonTest, DocumentHoldsSettingsRunsAndASummaryThatMatchesTheRuns)
     const nlohmann::json& settings = doc.at("einstellungen");
     EXPECT_EQ(settings.at("seed").get<std::uint64_t>(), 18446744073709551615u);
     EXPECT_EQ(settings.at("laeufe"), 4);
-    EXPECT_EQ(settings.at("elemente"), 64);
-    EXPECT_EQ(settings.at("vorsortierung"), "zufall");
+    EXPECT_EQ(settings.at("elemente"), nlohmann::json::array({64, 128}));
+    EXPECT_EQ(settings.at("vorsortierung"), nlohmann::json::array({"zufall"}));
     EXPECT_EQ(settings.at("algorithmus"), "alle");
     EXPECT_EQ(settings.at("zaehlen"), false);
 
     const nlohmann::json& runs = doc.at("laeufe");
-    ASSERT_EQ(runs.size(), 4u * core::AlgorithmCount);
+    ASSERT_EQ(runs.size(), 2 * 4u * core::AlgorithmCount);
     for (const nlohmann::json& run : runs) {
         EXPECT_TRUE(std::regex_match(run.at("start").get<std::string>(), IsoStamp));
         EXPECT_TRUE(run.at("sortiert").get<bool>());
@@ -132,16 +134,20 @@ TEST(JsonTest, DocumentHoldsSettingsRunsAndASummaryThatMatchesTheRuns)
         EXPECT_FALSE(run.contains("vergleiche"));
     }
     const nlohmann::json& summary = doc.at("zusammenfassung");
-    ASSERT_EQ(summary.size(), std::size_t{core::AlgorithmCount});
-    for (std::size_t a = 0; a < summary.size(); ++a) {
-        const nlohmann::json& s = summary[a];
-        EXPECT_EQ(s.at("algorithmus"), core::Algorithms[a].name);
+    ASSERT_EQ(summary.size(), 2u * core::AlgorithmCount);
+    for (std::size_t k = 0; k < summary.size(); ++k) {
+        const nlohmann::json& s = summary[k];
+        const auto& info = core::Algorithms[k % core::AlgorithmCount];
+        EXPECT_EQ(s.at("algorithmus"), info.name);
+        EXPECT_EQ(s.at("elemente"), k < core::AlgorithmCount ? 64 : 128);
+        EXPECT_EQ(s.at("vorsortierung"), "zufall");
         double lowest = 1e300;
         double highest = 0;
         double total = 0;
         for (std::size_t r = 0; r < 4; ++r) {
-            const nlohmann::json& run = runs[a * 4 + r];
-            EXPECT_EQ(run.at("algorithmus"), core::Algorithms[a].name);
+            const nlohmann::json& run = runs[k * 4 + r];
+            EXPECT_EQ(run.at("algorithmus"), info.name);
+            EXPECT_EQ(run.at("elemente"), s.at("elemente"));
             const double us = run.at("dauer_us").get<double>();
             lowest = std::min(lowest, us);
             highest = std::max(highest, us);
@@ -150,24 +156,61 @@ TEST(JsonTest, DocumentHoldsSettingsRunsAndASummaryThatMatchesTheRuns)
         EXPECT_DOUBLE_EQ(s.at("minimum_us").get<double>(), lowest);
         EXPECT_DOUBLE_EQ(s.at("maximum_us").get<double>(), highest);
         EXPECT_NEAR(s.at("mittelwert_us").get<double>(), total / 4, 0.001);
+        EXPECT_LE(s.at("minimum_us").get<double>(), s.at("unteres_quartil_us").get<double>());
+        EXPECT_LE(s.at("unteres_quartil_us").get<double>(), s.at("median_us").get<double>());
+        EXPECT_LE(s.at("median_us").get<double>(), s.at("oberes_quartil_us").get<double>());
+        EXPECT_LE(s.at("oberes_quartil_us").get<double>(), s.at("maximum_us").get<double>());
+    }
+    const nlohmann::json& growth = doc.at("wachstum");
+    ASSERT_EQ(growth.size(), std::size_t{core::AlgorithmCount});
+    for (std::size_t a = 0; a < growth.size(); ++a) {
+        EXPECT_EQ(growth[a].at("algorithmus"), core::Algorithms[a].name);
+        EXPECT_TRUE(growth[a].at("exponent").is_number());
     }
 }
 
-TEST(TableTest, ShowsGermanHeadingsEveryRunAndTheSummary)
+TEST(TableTest, ShowsGermanHeadingsAndEveryRun)
 {
     std::string out;
     std::string err;
     ASSERT_EQ(runToText({"sortierstatistik-batch", "-l", "2", "-e", "20", "-f", "tabelle", "-z"},
                         out, err),
               batch::ExitOk);
-    for (const char* heading :
-         {"Lauf", "Algorithmus", "Vorsortierung", "Dauer in µs", "gleiche Werte", "Vergleiche",
-          "Vertauschungen", "Minimum", "Median", "Mittelwert", "Maximum"})
+    for (const char* heading : {"Lauf", "Algorithmus", "Vorsortierung", "Dauer in µs",
+                                "gleiche Werte", "Vergleiche", "Vertauschungen"})
         EXPECT_NE(out.find(heading), std::string::npos) << heading;
     for (const core::AlgorithmInfo& info : core::Algorithms)
         EXPECT_NE(out.find(info.caption), std::string::npos) << info.name;
-    // The summary is part of the table on the terminal, so it is not repeated on stderr.
-    EXPECT_EQ(err.find("Mittelwert"), std::string::npos) << err;
+}
+
+// Whatever the format and wherever the results go, the summary is on standard error once and
+// never in the results.
+TEST(SummaryTest, GoesToStandardErrorOnlyForEveryFormatAndTarget)
+{
+    const std::string summary = "Dauer in µs je Algorithmus";
+    for (const char* format : {"csv", "json", "tabelle"}) {
+        for (const bool toFile : {false, true}) {
+            SCOPED_TRACE(std::string(format) + (toFile ? " to a file" : " to standard output"));
+            TestFolder folder;
+            std::vector<std::string> args = {
+                "sortierstatistik-batch", "-l", "2", "-e", "20", "-f", format};
+            if (toFile)
+                args.insert(args.end(), {"-o", folder.file("x")});
+            std::string out;
+            std::string err;
+            ASSERT_EQ(runToText(args, out, err), batch::ExitOk) << err;
+            const std::string results = toFile ? TestFolder::read(folder.file("x")) : out;
+            if (toFile) {
+                EXPECT_EQ(out, "");
+            }
+            EXPECT_GT(results.size(), 100u);
+            EXPECT_EQ(results.find(summary), std::string::npos) << results;
+            EXPECT_EQ(results.find("Mittelwert"), std::string::npos) << results;
+            const auto first = err.find(summary);
+            EXPECT_NE(first, std::string::npos) << err;
+            EXPECT_EQ(err.find(summary, first + 1), std::string::npos) << err;
+        }
+    }
 }
 
 } // namespace

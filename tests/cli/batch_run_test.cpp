@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,22 +22,28 @@ batch::Options smallOptions(int runs, int elements)
 {
     batch::Options options;
     options.runs = runs;
-    options.elements = elements;
+    options.sizes = {elements};
     return options;
 }
 
-// Every array each algorithm was given, by algorithm and run.
+// Every array each algorithm was given, by presort mode, size, algorithm and run.
 struct Inputs
 {
-    std::map<std::pair<Algorithm, int>, Array> arrays;
+    using Key = std::tuple<core::PresortMode, int, Algorithm, int>;
+    std::map<Key, Array> arrays;
 
     batch::RunHooks hooks()
     {
         batch::RunHooks hooks;
-        hooks.beforeSort = [this](Algorithm algorithm, int run, std::span<const std::int32_t> a) {
-            arrays[{algorithm, run}] = Array(a.begin(), a.end());
+        hooks.beforeSort = [this](const batch::RunRecord& run, std::span<const std::int32_t> a) {
+            arrays[{run.presort, run.elements, run.algorithm, run.run}] = Array(a.begin(), a.end());
         };
         return hooks;
+    }
+
+    const Array& of(const batch::Options& options, Algorithm algorithm, int run)
+    {
+        return arrays[{options.presorts.front(), options.sizes.front(), algorithm, run}];
     }
 };
 
@@ -45,13 +52,13 @@ std::vector<Array> windowFill(const batch::Options& options, std::uint64_t seed)
 {
     const auto store = std::make_unique<core::ArrayStore>();
     store->ArrayCount = static_cast<std::uint16_t>(options.runs);
-    store->ElementCount = static_cast<std::uint16_t>(options.elements);
+    store->ElementCount = static_cast<std::uint16_t>(options.sizes.front());
     core::Random generator(seed);
-    core::fillArrays(*store, static_cast<int>(options.presort), generator);
+    core::fillArrays(*store, static_cast<int>(options.presorts.front()), generator);
     std::vector<Array> out;
     for (int r = 1; r <= options.runs; ++r) {
         const std::int32_t* a = store->UnsortedArrays.array(r);
-        out.emplace_back(a, a + options.elements);
+        out.emplace_back(a, a + options.sizes.front());
     }
     return out;
 }
@@ -70,7 +77,7 @@ std::uint64_t inversions(const Array& a)
 TEST(MeasureTest, EveryAlgorithmSortsTheArraysTheWindowFillsFromTheSeed)
 {
     batch::Options options = smallOptions(4, 300);
-    options.presort = core::PresortMode::Descending;
+    options.presorts = {core::PresortMode::Descending};
     Inputs inputs;
     const batch::BatchResult result = batch::measure(options, 2024, inputs.hooks());
     const std::vector<Array> expected = windowFill(options, 2024);
@@ -78,7 +85,7 @@ TEST(MeasureTest, EveryAlgorithmSortsTheArraysTheWindowFillsFromTheSeed)
     ASSERT_EQ(result.records.size(), 4u * core::AlgorithmCount);
     for (const core::AlgorithmInfo& info : core::Algorithms)
         for (int r = 1; r <= options.runs; ++r) {
-            const Array& given = inputs.arrays[{info.algorithm, r}];
+            const Array& given = inputs.of(options, info.algorithm, r);
             EXPECT_EQ(given, expected[static_cast<std::size_t>(r - 1)])
                 << info.name << " run " << r;
         }
@@ -127,6 +134,45 @@ TEST(MeasureTest, SameSeedRepeatsTheRunsAndAnotherSeedDoesNot)
     }
 }
 
+// A sweep measures every combination of presort mode and size, presort mode by presort mode and
+// size by size as given, every algorithm on each; each combination draws the arrays it would
+// draw measured alone with the same seed, so that any part of a sweep can be repeated.
+TEST(SweepTest, MeasuresEveryCombinationInOrderEachAsItWouldBeAlone)
+{
+    batch::Options options = smallOptions(2, 30);
+    options.sizes = {30, 10};
+    options.presorts = {core::PresortMode::Ascending, core::OrganPipe};
+    Inputs sweep;
+    const batch::BatchResult result = batch::measure(options, 5, sweep.hooks());
+
+    ASSERT_EQ(result.records.size(), 2u * 2u * core::AlgorithmCount * 2u);
+    std::size_t k = 0;
+    for (const core::PresortMode presort : options.presorts)
+        for (const int n : options.sizes) {
+            batch::Options alone = smallOptions(2, n);
+            alone.presorts = {presort};
+            Inputs single;
+            batch::measure(alone, 5, single.hooks());
+            for (const core::AlgorithmInfo& info : core::Algorithms)
+                for (int run = 1; run <= 2; ++run, ++k) {
+                    const batch::RunRecord& r = result.records[k];
+                    SCOPED_TRACE(core::presortWord(presort) + std::string(" ") + std::to_string(n) +
+                                 " " + info.name + " " + std::to_string(run));
+                    EXPECT_EQ(r.presort, presort);
+                    EXPECT_EQ(r.elements, n);
+                    EXPECT_EQ(r.algorithm, info.algorithm);
+                    EXPECT_EQ(r.run, run);
+                    EXPECT_TRUE(r.sorted && r.sameValues);
+                    EXPECT_EQ((sweep.arrays[{presort, n, info.algorithm, run}]),
+                              single.of(alone, info.algorithm, run));
+                }
+        }
+    EXPECT_EQ(result.summaries.size(), 2u * 2u * core::AlgorithmCount);
+    EXPECT_EQ(result.growth.size(), 2u * core::AlgorithmCount);
+    EXPECT_NE((sweep.arrays[{core::OrganPipe, 30, Algorithm::Quick, 1}]),
+              (sweep.arrays[{core::PresortMode::Ascending, 30, Algorithm::Quick, 1}]));
+}
+
 // The instrumented run sorts a fresh copy of the unsorted array: Minimax-Sort's moves are its
 // inversions, which a run on the already sorted array would put at zero.
 TEST(MeasureTest, CountsComeFromTheUnsortedArray)
@@ -137,7 +183,7 @@ TEST(MeasureTest, CountsComeFromTheUnsortedArray)
     Inputs inputs;
     const batch::BatchResult result = batch::measure(options, 7, inputs.hooks());
     for (const batch::RunRecord& record : result.records) {
-        const Array& input = inputs.arrays[{Algorithm::Minimax, record.run}];
+        const Array& input = inputs.of(options, Algorithm::Minimax, record.run);
         EXPECT_EQ(record.exchanges, inversions(input)) << "run " << record.run;
         EXPECT_GT(record.exchanges, 0u);
         EXPECT_GE(record.comparisons, record.exchanges);
@@ -152,10 +198,10 @@ TEST(MeasureTest, FailedChecksAreWrittenReportedAndEndWithExitCodeOne)
     TestFolder folder;
     const std::string target = folder.file("ergebnisse.csv");
     batch::Environment environment;
-    environment.hooks.afterSort = [](Algorithm, int run, std::span<std::int32_t> a) {
-        if (run == 2)
+    environment.hooks.afterSort = [](const batch::RunRecord& run, std::span<std::int32_t> a) {
+        if (run.run == 2)
             std::swap(a[0], a[a.size() - 1]);
-        if (run == 3)
+        if (run.run == 3)
             --a[0];
     };
     const std::vector<std::string> args = {"sortierstatistik-batch",

@@ -1,0 +1,775 @@
+#include "cli/batch_report.h"
+
+#include "core/run_record.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <map>
+
+namespace batch {
+
+namespace {
+
+// The presort modes as a reader would name them, indexed by PresortMode.
+constexpr std::array<const char*, core::PresortModeCount> PresortCaptions = {
+    "Zufall",   "Aufsteigend sortiert", "Absteigend sortiert", "Gleiche Elemente", "Orgelpfeife",
+    "Sägezahn", "Fast sortiert",        "Wenige Werte"};
+
+// How each algorithm is drawn in every chart: a colour that stays apart from the others on
+// screen and on paper, and a marker that tells it apart in grey as well.
+enum class Marker { Circle, Square, Diamond, TriangleUp, TriangleDown, Hexagon, Plus, Cross, Star };
+
+struct SeriesStyle
+{
+    const char* colour;
+    // The colour mixed with white, for areas.
+    const char* tint;
+    Marker marker;
+};
+
+// clang-format off
+constexpr std::array<SeriesStyle, core::AlgorithmCount> Styles = {{
+    {"#d62728", "#f3bebe", Marker::Circle},       // Bubble-Sort
+    {"#ff7f0e", "#ffd8b6", Marker::Square},       // Minimax
+    {"#8c564b", "#dcccc9", Marker::Diamond},      // Simple-Sort
+    {"#bcbd22", "#ebebbd", Marker::TriangleUp},   // Shell-Sort
+    {"#1f77b4", "#bcd6e9", Marker::TriangleDown}, // Quick-Sort
+    {"#17becf", "#b9ecf1", Marker::Hexagon},      // Bucket-Sort
+    {"#2ca02c", "#c0e3c0", Marker::Plus},         // Index-Sort
+    {"#9467bd", "#dfd1eb", Marker::Cross},        // Merge-Sort
+    {"#e377c2", "#f7d6ed", Marker::Star},         // Field-Sort
+}};
+// clang-format on
+
+constexpr const char* GridColour = "#c8c8c8";
+constexpr const char* MinorGridColour = "#ececec";
+constexpr const char* AxisColour = "#444444";
+constexpr const char* TextColour = "#222222";
+// Gridlines on whole pixels, sharp rather than smeared over two.
+constexpr const char* Crisp = " class=\"grid\" shape-rendering=\"crispEdges\"";
+
+const SeriesStyle& style(core::Algorithm algorithm)
+{
+    return Styles[static_cast<std::size_t>(algorithm)];
+}
+
+const char* caption(core::Algorithm algorithm)
+{
+    return core::algorithmInfo(algorithm).caption;
+}
+
+const char* presortCaption(core::PresortMode mode)
+{
+    const auto index = static_cast<std::size_t>(mode);
+    return index < PresortCaptions.size() ? PresortCaptions[index] : "?";
+}
+
+// Text for XML and HTML alike.
+std::string escape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A coordinate: one decimal, '.' as SVG wants it.
+std::string at(double value)
+{
+    char text[32];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+// German number format: "12.345,68".
+std::string german(double value, int decimals)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, std::abs(value),
+                                            std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return "?";
+    const std::string digits(text, end);
+    const std::size_t point = digits.find('.');
+    const std::string whole = digits.substr(0, point);
+    std::string out = value < 0 && digits.find_first_not_of("0.") != std::string::npos ? "-" : "";
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        if (k > 0 && (whole.size() - k) % 3 == 0)
+            out += '.';
+        out += whole[k];
+    }
+    if (point != std::string::npos)
+        out += "," + digits.substr(point + 1);
+    return out;
+}
+
+// Without the zeros that say nothing after the decimal comma: "2,50" is "2,5", "1,00" is "1".
+std::string trimmed(std::string text)
+{
+    if (text.find(',') == std::string::npos)
+        return text;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == ',')
+        text.pop_back();
+    return text;
+}
+
+struct Unit
+{
+    double nanoseconds;
+    const char* name;
+};
+
+// The unit in which a duration reads as 1 to 999.
+Unit unitFor(double nanoseconds)
+{
+    static constexpr std::array<Unit, 4> Units = {
+        {{1e9, "s"}, {1e6, "ms"}, {1e3, "µs"}, {1, "ns"}}};
+    for (const Unit& unit : Units)
+        if (nanoseconds >= unit.nanoseconds * 0.9995)
+            return unit;
+    return Units.back();
+}
+
+// A duration with three significant digits in its own unit: "45,2 µs".
+std::string duration(double nanoseconds)
+{
+    const Unit unit = unitFor(nanoseconds);
+    const double value = nanoseconds / unit.nanoseconds;
+    const int decimals = value < 9.995 ? 2 : value < 99.95 ? 1 : 0;
+    return german(value, decimals) + "\u00a0" + unit.name;
+}
+
+// An axis label: a round duration in the given unit, "2,5 ms".
+std::string tick(double nanoseconds, Unit unit)
+{
+    return trimmed(german(nanoseconds / unit.nanoseconds, 2)) + "\u00a0" + unit.name;
+}
+
+// Microseconds with three decimals, as in the CSV, in German format.
+std::string micro(double nanoseconds)
+{
+    return german(nanoseconds / 1000.0, 3);
+}
+
+// A step of 1, 2, 2.5 or 5 times a power of ten that divides 0..highest into about five parts.
+double niceStep(double highest)
+{
+    if (!(highest > 0))
+        return 1;
+    const double raw = highest / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double fraction = raw / magnitude;
+    const double factor = fraction <= 1     ? 1
+                          : fraction <= 2   ? 2
+                          : fraction <= 2.5 ? 2.5
+                          : fraction <= 5   ? 5
+                                            : 10;
+    return factor * magnitude;
+}
+
+// A logarithmic axis over whole decades that cover the values, with a little room at both ends
+// so that no marker sits on the frame.
+struct LogAxis
+{
+    int firstDecade = 0;
+    int lastDecade = 1;
+    double from = 0;
+    double to = 1;
+
+    LogAxis(double lowest, double highest, double fromPixel, double toPixel)
+        : firstDecade(static_cast<int>(std::floor(std::log10(lowest) + 1e-9))),
+          lastDecade(static_cast<int>(std::ceil(std::log10(highest) - 1e-9))), from(fromPixel),
+          to(toPixel)
+    {
+        if (lastDecade <= firstDecade)
+            lastDecade = firstDecade + 1;
+    }
+
+    double operator()(double value) const
+    {
+        const double span = lastDecade - firstDecade;
+        const double low = firstDecade - 0.04 * span;
+        const double high = lastDecade + 0.04 * span;
+        return from + (std::log10(value) - low) / (high - low) * (to - from);
+    }
+};
+
+// An SVG picture built element by element.
+class Svg
+{
+public:
+    Svg(int width, int height, const std::string& title) : m_width(width), m_height(height)
+    {
+        m_text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+                 "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+                 std::to_string(width) + " " + std::to_string(height) +
+                 "\" role=\"img\" font-size=\"13\" fill=\"" + TextColour + "\">\n<title>" +
+                 escape(title) + "</title>\n";
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    void line(double x1, double y1, double x2, double y2, const char* colour, double width,
+              const std::string& extra = {})
+    {
+        m_text += "<line x1=\"" + at(x1) + "\" y1=\"" + at(y1) + "\" x2=\"" + at(x2) + "\" y2=\"" +
+                  at(y2) + "\" stroke=\"" + colour + "\" stroke-width=\"" + at(width) + "\"" +
+                  extra + "/>\n";
+    }
+
+    void rect(double x, double y, double w, double h, const char* fill,
+              const std::string& extra = {})
+    {
+        m_text += "<rect x=\"" + at(x) + "\" y=\"" + at(y) + "\" width=\"" + at(w) +
+                  "\" height=\"" + at(h) + "\" fill=\"" + fill + "\"" + extra + "/>\n";
+    }
+
+    // content is markup: escaped text, perhaps with tspans.
+    void text(double x, double y, const std::string& content, const char* anchor = "start",
+              const std::string& extra = {})
+    {
+        m_text += "<text x=\"" + at(x) + "\" y=\"" + at(y) + "\" text-anchor=\"" + anchor + "\"" +
+                  extra + ">" + content + "</text>\n";
+    }
+
+    void raw(const std::string& element) { m_text += element; }
+
+    std::string finish() { return m_text + "</svg>\n"; }
+
+private:
+    int m_width;
+    int m_height;
+    std::string m_text;
+};
+
+void marker(Svg& svg, Marker kind, double x, double y, const char* colour)
+{
+    constexpr double r = 4.6;
+    const std::string filled =
+        std::string(" fill=\"") + colour + "\" stroke=\"#ffffff\"" + " stroke-width=\"0.8\"";
+    const auto polygon = [&](std::initializer_list<std::pair<double, double>> points) {
+        std::string text = "<polygon points=\"";
+        for (const auto& [dx, dy] : points)
+            text += at(x + dx * r) + "," + at(y + dy * r) + " ";
+        text.back() = '"';
+        svg.raw(text + filled + "/>\n");
+    };
+    const auto strokes = [&](const std::string& path) {
+        svg.raw("<path d=\"" + path + "\" stroke=\"" + colour +
+                "\" stroke-width=\"2.8\" fill=\"none\"/>\n");
+    };
+    switch (kind) {
+    case Marker::Circle:
+        svg.raw("<circle cx=\"" + at(x) + "\" cy=\"" + at(y) + "\" r=\"" + at(r) + "\"" + filled +
+                "/>\n");
+        break;
+    case Marker::Square:
+        svg.rect(x - 0.9 * r, y - 0.9 * r, 1.8 * r, 1.8 * r, colour,
+                 " stroke=\"#ffffff\" stroke-width=\"0.8\"");
+        break;
+    case Marker::Diamond:
+        polygon({{0, -1.3}, {1.3, 0}, {0, 1.3}, {-1.3, 0}});
+        break;
+    case Marker::TriangleUp:
+        polygon({{0, -1.35}, {1.2, 0.8}, {-1.2, 0.8}});
+        break;
+    case Marker::TriangleDown:
+        polygon({{0, 1.35}, {1.2, -0.8}, {-1.2, -0.8}});
+        break;
+    case Marker::Hexagon:
+        polygon({{1.1, 0}, {0.55, 0.95}, {-0.55, 0.95}, {-1.1, 0}, {-0.55, -0.95}, {0.55, -0.95}});
+        break;
+    case Marker::Plus:
+        strokes("M" + at(x - 1.3 * r) + " " + at(y) + "H" + at(x + 1.3 * r) + "M" + at(x) + " " +
+                at(y - 1.3 * r) + "V" + at(y + 1.3 * r));
+        break;
+    case Marker::Cross:
+        strokes("M" + at(x - r) + " " + at(y - r) + "L" + at(x + r) + " " + at(y + r) + "M" +
+                at(x + r) + " " + at(y - r) + "L" + at(x - r) + " " + at(y + r));
+        break;
+    case Marker::Star:
+        polygon({{0, -1.5},
+                 {0.38, -0.52},
+                 {1.43, -0.46},
+                 {0.62, 0.2},
+                 {0.88, 1.21},
+                 {0, 0.65},
+                 {-0.88, 1.21},
+                 {-0.62, 0.2},
+                 {-1.43, -0.46},
+                 {-0.38, -0.52}});
+        break;
+    }
+}
+
+// Decade gridlines with labels, and fainter lines at 2..9 times each decade, along x or y.
+void logGrid(Svg& svg, const LogAxis& axis, bool horizontalAxis, double across0, double across1,
+             const std::function<std::string(double)>& label)
+{
+    for (int decade = axis.firstDecade; decade <= axis.lastDecade; ++decade) {
+        const double base = std::pow(10.0, decade);
+        for (int m = 2; m <= 9 && decade < axis.lastDecade; ++m) {
+            const double p = axis(base * m);
+            if (horizontalAxis)
+                svg.line(p, across0, p, across1, MinorGridColour, 1, Crisp);
+            else
+                svg.line(across0, p, across1, p, MinorGridColour, 1, Crisp);
+        }
+    }
+    for (int decade = axis.firstDecade; decade <= axis.lastDecade; ++decade) {
+        const double value = std::pow(10.0, decade);
+        const double p = axis(value);
+        if (horizontalAxis) {
+            svg.line(p, across0, p, across1, GridColour, 1, Crisp);
+            svg.text(p, across1 + 18, escape(label(value)), "middle", " class=\"tick\"");
+        } else {
+            svg.line(across0, p, across1, p, GridColour, 1, Crisp);
+            svg.text(across0 - 8, p + 4.5, escape(label(value)), "end", " class=\"tick\"");
+        }
+    }
+}
+
+// "n^1,98" with the exponent raised.
+std::string exponentMarkup(std::optional<double> exponent)
+{
+    if (!exponent)
+        return "–";
+    return "n<tspan dy=\"-6\" font-size=\"11\">" + escape(german(*exponent, 2)) + "</tspan>";
+}
+
+// The algorithms measured, in the order of the window's tabs.
+std::vector<core::Algorithm> measured(const BatchResult& result)
+{
+    std::vector<core::Algorithm> algorithms;
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        if (std::any_of(result.summaries.begin(), result.summaries.end(),
+                        [&](const AlgorithmSummary& s) { return s.algorithm == info.algorithm; }))
+            algorithms.push_back(info.algorithm);
+    return algorithms;
+}
+
+std::vector<int> sortedSizes(const Options& options)
+{
+    std::vector<int> sizes = options.sizes;
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+}
+
+// The median duration of every algorithm over n on both logarithmic axes, one line each, and
+// a legend with the growth exponents, slowest first as the lines end on the right.
+std::string growthChart(const BatchResult& result, core::PresortMode presort)
+{
+    const std::vector<int> sizes = sortedSizes(result.options);
+    const std::vector<core::Algorithm> algorithms = measured(result);
+    double lowest = 0;
+    double highest = 0;
+    for (const AlgorithmSummary& s : result.summaries) {
+        const double median = double(s.durations.median);
+        if (s.presort != presort || !(median > 0))
+            continue;
+        lowest = lowest > 0 ? std::min(lowest, median) : median;
+        highest = std::max(highest, median);
+    }
+    if (!(lowest > 0))
+        return "<p>Keine Dauer über 0 ns gemessen; für eine logarithmische Achse fehlt ein "
+               "Wert.</p>\n";
+
+    constexpr double Left = 96;
+    constexpr double Right = 610;
+    constexpr double Top = 16;
+    constexpr double Bottom = 392;
+    Svg svg(900, 446,
+            std::string("Mediandauer je Lauf über der Elementzahl, ") + presortCaption(presort));
+    const LogAxis x(double(sizes.front()), double(sizes.back()), Left, Right);
+    const LogAxis y(lowest, highest, Bottom, Top);
+    logGrid(svg, x, true, Top, Bottom, [](double n) { return german(n, 0); });
+    logGrid(svg, y, false, Left, Right, [](double ns) { return tick(ns, unitFor(ns)); });
+    svg.rect(Left, Top, Right - Left, Bottom - Top, "none",
+             std::string(" stroke=\"") + AxisColour + "\" stroke-width=\"1\"");
+    svg.text((Left + Right) / 2, Bottom + 42, "Elemente je Feld (n), logarithmisch", "middle");
+    svg.text(22, (Top + Bottom) / 2, "Mediandauer je Lauf, logarithmisch", "middle",
+             " transform=\"rotate(-90 22 " + at((Top + Bottom) / 2) + ")\"");
+
+    struct Entry
+    {
+        core::Algorithm algorithm;
+        double last;
+    };
+    std::vector<Entry> legend;
+    for (const core::Algorithm algorithm : algorithms) {
+        std::string points;
+        double last = 0;
+        std::vector<std::pair<double, double>> markers;
+        for (const int n : sizes) {
+            const AlgorithmSummary* s = result.summary(presort, n, algorithm);
+            if (!s || !(s->durations.median > 0))
+                continue;
+            last = double(s->durations.median);
+            markers.emplace_back(x(n), y(last));
+            points += at(x(n)) + "," + at(y(last)) + " ";
+        }
+        if (!points.empty())
+            points.pop_back();
+        svg.raw("<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
+                style(algorithm).colour +
+                "\" stroke-width=\"2.2\" stroke-linejoin=\"round\" class=\"series\"/>\n");
+        for (const auto& [px, py] : markers)
+            marker(svg, style(algorithm).marker, px, py, style(algorithm).colour);
+        legend.push_back({algorithm, last});
+    }
+
+    std::stable_sort(legend.begin(), legend.end(),
+                     [](const Entry& a, const Entry& b) { return a.last > b.last; });
+    constexpr double LegendLeft = 632;
+    svg.text(LegendLeft, Top + 12, "Algorithmus", "start", " font-weight=\"bold\"");
+    svg.text(896, Top + 12, "wächst wie", "end", " font-weight=\"bold\"");
+    for (std::size_t k = 0; k < legend.size(); ++k) {
+        const core::Algorithm algorithm = legend[k].algorithm;
+        const double row = Top + 38 + 26 * double(k);
+        svg.line(LegendLeft, row - 4.5, LegendLeft + 26, row - 4.5, style(algorithm).colour, 2.2);
+        marker(svg, style(algorithm).marker, LegendLeft + 13, row - 4.5, style(algorithm).colour);
+        svg.text(LegendLeft + 34, row, escape(caption(algorithm)));
+        svg.text(896, row, exponentMarkup(result.exponent(presort, algorithm)), "end",
+                 " font-size=\"14\"");
+    }
+    return svg.finish();
+}
+
+// A horizontal bar per algorithm, in the given order, from zero to its value on a linear axis.
+std::string barChart(const std::string& title, const std::vector<core::Algorithm>& order,
+                     const std::vector<double>& values,
+                     const std::function<std::string(double)>& valueText,
+                     const std::function<std::string(double, double)>& tickText)
+{
+    constexpr double Left = 236;
+    constexpr double Right = 740;
+    constexpr double Top = 8;
+    constexpr double RowHeight = 26;
+    const double bottom = Top + RowHeight * double(order.size());
+    Svg svg(900, static_cast<int>(bottom + 34), title);
+    const double highest = *std::max_element(values.begin(), values.end());
+    const double step = niceStep(highest);
+    const double top = highest > 0 ? std::ceil(highest / step - 1e-9) * step : step;
+    const auto x = [&](double value) {
+        return Left + value / top * (Right - Left);
+    };
+    for (double t = 0; t <= top + step / 2; t += step) {
+        svg.line(x(t), Top, x(t), bottom, GridColour, 1, Crisp);
+        svg.text(x(t), bottom + 18, escape(tickText(t, top)), "middle", " class=\"tick\"");
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const double row = Top + RowHeight * double(k);
+        svg.text(Left - 10, row + 17.5, escape(caption(order[k])), "end");
+        svg.rect(Left, row + 5, std::max(0.0, x(values[k]) - Left), 16, style(order[k]).colour,
+                 " class=\"bar\"");
+        svg.text(x(values[k]) + 6, row + 17.5, escape(valueText(values[k])));
+    }
+    return svg.finish();
+}
+
+// Per algorithm a line from the fastest to the slowest run, a box over the middle half of the
+// runs and a mark at the median, on a logarithmic axis.
+std::string spreadChart(const std::string& title, const std::vector<const AlgorithmSummary*>& rows)
+{
+    constexpr double Left = 236;
+    constexpr double Right = 860;
+    constexpr double Top = 8;
+    constexpr double RowHeight = 26;
+    const double bottom = Top + RowHeight * double(rows.size());
+    double lowest = 0;
+    double highest = 0;
+    for (const AlgorithmSummary* s : rows) {
+        const double minimum = std::max(1.0, double(s->durations.minimum));
+        lowest = lowest > 0 ? std::min(lowest, minimum) : minimum;
+        highest = std::max(highest, double(s->durations.maximum));
+    }
+    Svg svg(900, static_cast<int>(bottom + 34), title);
+    const LogAxis x(lowest, std::max(highest, lowest), Left, Right);
+    logGrid(svg, x, true, Top, bottom, [](double ns) { return tick(ns, unitFor(ns)); });
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const AlgorithmSummary& s = *rows[k];
+        const SeriesStyle& look = style(s.algorithm);
+        const double middle = Top + RowHeight * double(k) + 13;
+        const double minimum = x(std::max(1.0, double(s.durations.minimum)));
+        const double maximum = x(std::max(1.0, double(s.durations.maximum)));
+        const double q1 = x(std::max(1.0, s.lowerQuartile));
+        const double q3 = x(std::max(1.0, s.upperQuartile));
+        const double median = x(std::max(1.0, double(s.durations.median)));
+        svg.text(Left - 10, middle + 4.5, escape(caption(s.algorithm)), "end");
+        svg.line(minimum, middle, maximum, middle, look.colour, 1.6);
+        svg.line(minimum, middle - 5, minimum, middle + 5, look.colour, 1.6);
+        svg.line(maximum, middle - 5, maximum, middle + 5, look.colour, 1.6);
+        svg.rect(q1, middle - 8, std::max(1.0, q3 - q1), 16, look.tint,
+                 std::string(" stroke=\"") + look.colour + "\" stroke-width=\"1.4\"");
+        svg.line(median, middle - 8, median, middle + 8, TextColour, 2.4);
+    }
+    svg.rect(Left, Top, Right - Left, bottom - Top, "none",
+             std::string(" stroke=\"") + AxisColour + "\" stroke-width=\"1\"");
+    return svg.finish();
+}
+
+std::string localTime(std::chrono::system_clock::time_point time)
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(time);
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%d.%m.%Y, %H:%M:%S", &local);
+    return text;
+}
+
+std::string sizesText(const std::vector<int>& sizes)
+{
+    std::string text;
+    for (std::size_t k = 0; k < sizes.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == sizes.size() ? " und " : ", ") + german(sizes[k], 0);
+    return text;
+}
+
+constexpr const char* PageStyle = R"(
+:root { color: #222222; background: #ffffff; }
+body { font-family: "Liberation Sans", "DejaVu Sans", Arial, Helvetica, sans-serif;
+       font-size: 15px; line-height: 1.45; max-width: 940px; margin: 0 auto; padding: 20px; }
+h1 { font-size: 26px; margin: 0 0 4px; }
+h2 { font-size: 20px; margin: 34px 0 8px; border-bottom: 1px solid #999999; padding-bottom: 3px; }
+h3 { font-size: 16px; margin: 22px 0 6px; }
+.lead { margin: 0 0 14px; color: #444444; }
+figure { margin: 8px 0 16px; }
+figcaption { font-weight: bold; margin-bottom: 4px; }
+svg { display: block; max-width: 100%; height: auto; }
+svg text { font-family: inherit; }
+.note { font-size: 13px; color: #444444; margin: 4px 0 0; }
+.failed { color: #b00000; font-weight: bold; }
+table { border-collapse: collapse; font-size: 13px; font-variant-numeric: tabular-nums; }
+th, td { padding: 3px 7px; border-bottom: 1px solid #dddddd; text-align: left; vertical-align: top; }
+th { border-bottom: 2px solid #888888; }
+td.n, th.n { text-align: right; white-space: nowrap; }
+dl.settings { display: grid; grid-template-columns: max-content auto; gap: 3px 16px; margin: 0; }
+dl.settings dt { font-weight: bold; }
+dl.settings dd { margin: 0; }
+code { font-family: "Liberation Mono", "DejaVu Sans Mono", monospace; font-size: 13px; }
+* { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+@page { size: A4; margin: 14mm; }
+@media print {
+  body { max-width: none; padding: 0; font-size: 10pt; }
+  h2 { break-after: avoid; }
+  figure, .chart, section.size, tr { break-inside: avoid; }
+  table { font-size: 8pt; }
+}
+)";
+
+} // namespace
+
+std::string toHtmlReport(const BatchResult& result, const ReportContext& context)
+{
+    const Options& options = result.options;
+    const std::vector<int> sizes = sortedSizes(options);
+    const std::vector<core::Algorithm> algorithms = measured(result);
+    const std::size_t failed = static_cast<std::size_t>(
+        std::count_if(result.records.begin(), result.records.end(),
+                      [](const RunRecord& r) { return !(r.sorted && r.sameValues); }));
+
+    std::string presorts;
+    for (std::size_t k = 0; k < options.presorts.size(); ++k)
+        presorts += std::string(k == 0 ? "" : ", ") + presortCaption(options.presorts[k]);
+
+    std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+                       "lang=\"de\" xml:lang=\"de\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+                       "<title>Sortieralgorithmen im Vergleich</title>\n<style>";
+    html += PageStyle;
+    html += "</style>\n</head>\n<body>\n<h1>Sortieralgorithmen im Vergleich</h1>\n";
+    html +=
+        "<p class=\"lead\">" +
+        escape((algorithms.size() == 1 ? std::string(caption(algorithms.front()))
+                                       : std::to_string(algorithms.size()) + " Algorithmen") +
+               ", je " + std::to_string(options.runs) + (options.runs == 1 ? " Lauf" : " Läufe") +
+               " auf " + sizesText(sizes) + " Elementen (" + presorts + "), Startwert " +
+               std::to_string(result.seed) + "; gemessen am " + localTime(result.start) + ".") +
+        "</p>\n";
+    if (failed > 0)
+        html += "<p class=\"failed\">" + std::to_string(failed) +
+                (failed == 1 ? " Lauf hat" : " Läufe haben") +
+                " eine Prüfung nicht bestanden (nicht sortiert oder nicht dieselben Werte); "
+                "siehe die Standardfehlerausgabe.</p>\n";
+
+    html += "<h2>Wie die Dauer mit n wächst</h2>\n";
+    for (const core::PresortMode presort : options.presorts) {
+        html += "<div class=\"chart\">\n";
+        if (options.presorts.size() > 1)
+            html += std::string("<h3>") + presortCaption(presort) + "</h3>\n";
+        html += growthChart(result, presort);
+        html += "</div>\n";
+    }
+    html +=
+        "<p class=\"note\">Beide Achsen sind logarithmisch: wächst die Dauer wie n<sup>k</sup>, "
+        "wird daraus eine Gerade mit der Steigung k. Der Exponent ist die Steigung der "
+        "Ausgleichsgeraden durch die Mediane: 1 heißt linear, 2 quadratisch, n·log n liegt "
+        "knapp über 1. Für einen Exponenten braucht es mindestens zwei Größen.</p>\n";
+
+    html += "<h2>Die Algorithmen je Größe</h2>\n<p class=\"note\">Je Größe der Median der "
+            "Läufe, schnellster oben, mit dem Faktor zum schnellsten; darunter die Streuung: "
+            "die Linie reicht vom schnellsten zum langsamsten Lauf, der Kasten über die mittlere "
+            "Hälfte der Läufe (Quartile), der Strich steht beim Median.</p>\n";
+    for (const core::PresortMode presort : options.presorts) {
+        for (const int n : sizes) {
+            std::vector<const AlgorithmSummary*> rows;
+            for (const core::Algorithm algorithm : algorithms)
+                if (const AlgorithmSummary* s = result.summary(presort, n, algorithm))
+                    rows.push_back(s);
+            std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
+                return a->durations.median < b->durations.median;
+            });
+            std::vector<core::Algorithm> order;
+            std::vector<double> medians;
+            std::vector<double> comparisons;
+            std::vector<double> exchanges;
+            for (const AlgorithmSummary* s : rows) {
+                order.push_back(s->algorithm);
+                medians.push_back(double(s->durations.median));
+                comparisons.push_back(s->comparisons);
+                exchanges.push_back(s->exchanges);
+            }
+            const std::string heading = german(n, 0) + " Elemente, " + presortCaption(presort);
+            html += "<section class=\"size\">\n<h3>" + escape(heading) + "</h3>\n";
+            const double fastest = medians.empty() ? 0 : medians.front();
+            html += "<figure>\n<figcaption>Median der Dauer je Lauf</figcaption>\n" +
+                    barChart(
+                        "Median der Dauer je Lauf, " + heading, order, medians,
+                        [fastest](double ns) {
+                            return fastest > 0 && ns > fastest
+                                       ? duration(ns) + " (" +
+                                             german(ns / fastest, ns < 100 * fastest ? 1 : 0) + "×)"
+                                       : duration(ns);
+                        },
+                        [](double ns, double top) { return tick(ns, unitFor(top)); }) +
+                    "</figure>\n";
+            html += "<figure>\n<figcaption>Streuung der Läufe: Minimum, Quartile, Median, "
+                    "Maximum</figcaption>\n" +
+                    spreadChart("Streuung der Läufe, " + heading, rows) + "</figure>\n";
+            if (options.count) {
+                const auto count = [](double value) {
+                    return german(value, 0);
+                };
+                const auto countTick = [](double value, double) {
+                    return trimmed(german(value, 1));
+                };
+                html += "<figure>\n<figcaption>Vergleiche je Lauf (Median)</figcaption>\n" +
+                        barChart("Vergleiche je Lauf, " + heading, order, comparisons, count,
+                                 countTick) +
+                        "</figure>\n<figure>\n<figcaption>Vertauschungen oder Umsetzungen je "
+                        "Lauf (Median)</figcaption>\n" +
+                        barChart("Vertauschungen je Lauf, " + heading, order, exchanges, count,
+                                 countTick) +
+                        "</figure>\n";
+            }
+            html += "</section>\n";
+        }
+    }
+
+    const Machine& machine = context.machine;
+    const auto item = [](const std::string& term, const std::string& value) {
+        return "<dt>" + escape(term) + "</dt><dd>" + value + "</dd>\n";
+    };
+    std::string sizesList;
+    for (std::size_t k = 0; k < options.sizes.size(); ++k)
+        sizesList += (k == 0 ? "" : ", ") + german(options.sizes[k], 0);
+    std::string presortList;
+    for (std::size_t k = 0; k < options.presorts.size(); ++k)
+        presortList += std::string(k == 0 ? "" : ", ") + presortCaption(options.presorts[k]) +
+                       " (" + core::presortWord(options.presorts[k]) + ")";
+    html += "<h2>Einstellungen und Rechner</h2>\n<dl class=\"settings\">\n";
+    html += item("Aufruf", "<code>" + escape(context.commandLine) + "</code>");
+    html += item("Startwert", escape(std::to_string(result.seed) +
+                                     "; jede Kombination füllt ihre Felder mit ihm, als würde sie "
+                                     "allein gemessen"));
+    html += item("Läufe", std::to_string(options.runs) +
+                              " je Algorithmus, Größe und Vorsortierung, ein Feld je Lauf");
+    html += item("Elemente je Feld", escape(sizesList));
+    html += item("Vorsortierung", escape(presortList));
+    html +=
+        item("Algorithmen", escape(options.algorithm ? std::string(caption(*options.algorithm))
+                                                     : "alle neun, jeder auf denselben Feldern"));
+    html += item("Gezählt", options.count ? "Vergleiche und Vertauschungen, in eigenen Läufen"
+                                          : "nichts (ohne --zaehlen)");
+    html +=
+        item("Prüfungen", failed == 0 ? escape("alle " + german(double(result.records.size()), 0) +
+                                               " Läufe sortiert, mit denselben Werten wie vorher")
+                                      : "<span class=\"failed\">" +
+                                            escape(german(double(failed), 0) + " von " +
+                                                   german(double(result.records.size()), 0) +
+                                                   " Läufen fehlgeschlagen") +
+                                            "</span>");
+    html += item("Gemessen", escape(localTime(result.start) + " bis " + localTime(result.end) +
+                                    " (" + core::isoLocalTime(result.start) + ")"));
+    html += item("Prozessor", escape(machine.processor + ", " + std::to_string(machine.cores) +
+                                     (machine.cores == 1 ? " logischer Kern" : " logische Kerne") +
+                                     (machine.avx2 ? ", AVX2" : "")));
+    html += item("Übersetzt mit", escape(machine.compiler + ", Build-Typ " + machine.buildType));
+    html += item("System", escape(machine.system));
+    if (!machine.version.empty())
+        html += item("Programm", escape("sortierstatistik-batch " + machine.version));
+    html += "</dl>\n";
+
+    html += "<h2>Alle Werte</h2>\n<p class=\"note\">Dauer je Lauf in Mikrosekunden. Die "
+            "einzelnen Läufe schreibt <code>--ausgabe</code> (CSV oder JSON).</p>\n";
+    html += "<table>\n<thead><tr><th>Vorsortierung</th><th class=\"n\">Elemente</th>"
+            "<th>Algorithmus</th><th class=\"n\">Minimum</th><th class=\"n\">unteres "
+            "Quartil</th><th class=\"n\">Median</th><th class=\"n\">Mittelwert</th><th "
+            "class=\"n\">oberes Quartil</th><th class=\"n\">Maximum</th><th class=\"n\">wächst "
+            "wie</th>";
+    if (options.count)
+        html += "<th class=\"n\">Vergleiche (Median)</th><th class=\"n\">Vertauschungen "
+                "(Median)</th>";
+    html += "</tr></thead>\n<tbody>\n";
+    for (const core::PresortMode presort : options.presorts)
+        for (const int n : sizes)
+            for (const core::Algorithm algorithm : algorithms) {
+                const AlgorithmSummary* s = result.summary(presort, n, algorithm);
+                if (!s)
+                    continue;
+                const std::optional<double> k = result.exponent(presort, algorithm);
+                html += std::string("<tr><td>") + presortCaption(presort) +
+                        "</td><td class=\"n\">" + german(n, 0) + "</td><td>" +
+                        escape(caption(algorithm)) + "</td><td class=\"n\">" +
+                        micro(double(s->durations.minimum)) + "</td><td class=\"n\">" +
+                        micro(s->lowerQuartile) + "</td><td class=\"n\">" +
+                        micro(double(s->durations.median)) + "</td><td class=\"n\">" +
+                        micro(s->durations.mean) + "</td><td class=\"n\">" +
+                        micro(s->upperQuartile) + "</td><td class=\"n\">" +
+                        micro(double(s->durations.maximum)) + "</td><td class=\"n\">" +
+                        (k ? "n<sup>" + german(*k, 2) + "</sup>" : "–") + "</td>";
+                if (options.count)
+                    html += "<td class=\"n\">" + german(s->comparisons, 0) +
+                            "</td><td class=\"n\">" + german(s->exchanges, 0) + "</td>";
+                html += "</tr>\n";
+            }
+    html += "</tbody>\n</table>\n</body>\n</html>\n";
+    return html;
+}
+
+} // namespace batch
