@@ -258,7 +258,7 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         return {std::nullopt,
                 "Fehler: unbekannte Angabe " + unexpected +
                     ". Erlaubt sind --laeufe, --elemente, --vorsortierung, --algorithmus, "
-                    "--seed, --format, --ausgabe, --bericht, --zaehlen und --help." +
+                    "--seed, --format, --ausgabe, --bericht, --zaehlen, --help und --version." +
                     usage,
                 ExitUsage};
     } catch (const CLI::ParseError& error) {
