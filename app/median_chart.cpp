@@ -12,6 +12,7 @@ namespace {
 const QColor BarColour(0, 0, 160);
 const QColor FailedColour(200, 0, 0);
 const QColor GridColour(215, 215, 215);
+const QColor MinorGridColour(228, 228, 228);
 
 // Space around the plot, in pixels.
 constexpr int Margin = 8;
@@ -97,7 +98,7 @@ MedianChart::Axis MedianChart::axis() const
             largest = 10.0;
         }
         // A decade below the smallest bar's, unless that bar would start almost at the axis.
-        const int lowExponent = int(std::floor(std::log10(smallest) - 0.1));
+        const int lowExponent = int(std::floor(std::log10(smallest) - 0.03));
         const int highExponent = std::max(int(std::ceil(std::log10(largest))), lowExponent + 1);
         axis.low = std::pow(10.0, lowExponent);
         axis.high = std::pow(10.0, highExponent);
@@ -176,6 +177,16 @@ void MedianChart::paintEvent(QPaintEvent* /*event*/)
     const Axis scale = axis();
     const QRectF plot = plotArea();
 
+    // On the logarithmic axis, faint lines at 2 and 5 times each power of ten help to read it.
+    if (m_logarithmic) {
+        painter.setPen(MinorGridColour);
+        for (const double tick : scale.ticks)
+            for (const double factor : {2.0, 5.0})
+                if (tick * factor < scale.high) {
+                    const double x = plot.left() + fraction(scale, tick * factor) * plot.width();
+                    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+                }
+    }
     // Grid lines and tick labels, a label left out where it would touch the one before.
     double lastLabelRight = -1e9;
     for (const double tick : scale.ticks) {

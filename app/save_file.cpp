@@ -14,10 +14,15 @@ namespace save_file {
 
 namespace {
 
-// The folder the user saved to last while the program runs; the documents folder at first.
+// The folder the user saved to last while the program runs; at first the documents folder,
+// or the home folder where there is none.
 QString& lastFolder()
 {
-    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    static QString folder = [] {
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    }();
     return folder;
 }
 
