@@ -98,7 +98,12 @@ ComparisonDialog::ComparisonDialog(const core::ArrayTable& table, core::Comparis
     resize(900, 720);
 }
 
-ComparisonDialog::~ComparisonDialog() = default;
+ComparisonDialog::~ComparisonDialog()
+{
+    // The comparison's thread must be gone before the widgets it reports to.
+    if (m_worker)
+        m_worker->stop();
+}
 
 void ComparisonDialog::createControls(const QString& presortCaption)
 {

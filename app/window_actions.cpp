@@ -57,7 +57,7 @@ WindowActions::WindowActions(TForm1& form, const core::ArrayStore& store)
 
     // The commands' handlers were connected first, so these run after them.
     connect(form.BitBtnFill, &QPushButton::clicked, this, [this] {
-        m_filledPresort = m_form.RadioGroupPresort->itemIndex();
+        m_filledPresort = std::max(m_form.RadioGroupPresort->itemIndex(), 0);
         refresh();
     });
     for (QPushButton* button :
