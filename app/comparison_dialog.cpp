@@ -109,16 +109,18 @@ void ComparisonDialog::createControls(const QString& presortCaption)
 {
     auto* layout = new QVBoxLayout(this);
 
-    const QString arrays =
+    const QString elements = german_numbers::integer(std::uint64_t(m_settings.elements));
+    const QString what =
         m_settings.arrays == 1
-            ? tr("Eine Kopie von Feld 1")
-            : tr("Kopien der Felder 1 bis %1").arg(german_numbers::integer(m_settings.arrays));
-    auto* about = new QLabel(
-        tr("%1 (je %2 Elemente, Vorsortierung „%3“) werden mit jedem der neun Algorithmen "
-           "sortiert, die Reihenfolge wechselt von Feld zu Feld. Jeder Lauf wird geprüft: "
-           "aufsteigend, mit denselben Werten.")
-            .arg(arrays, german_numbers::integer(m_settings.elements), presortCaption),
-        this);
+            ? tr("Eine Kopie von Feld 1 (%1 Elemente, Vorsortierung „%2“) wird mit jedem der "
+                 "neun Algorithmen sortiert.")
+                  .arg(elements, presortCaption)
+            : tr("Kopien der Felder 1 bis %1 (je %2 Elemente, Vorsortierung „%3“) werden mit "
+                 "jedem der neun Algorithmen sortiert, die Reihenfolge wechselt von Feld zu Feld.")
+                  .arg(german_numbers::integer(std::uint64_t(m_settings.arrays)), elements,
+                       presortCaption);
+    auto* about =
+        new QLabel(what + tr(" Jeder Lauf wird geprüft: aufsteigend, mit denselben Werten."), this);
     about->setWordWrap(true);
     layout->addWidget(about);
 
@@ -360,10 +362,9 @@ void ComparisonDialog::saveRuns()
         return;
     // Algorithm by algorithm, run by run, as the batch runner writes them.
     std::vector<core::RunRecord> runs = m_records;
-    std::stable_sort(
-        runs.begin(), runs.end(), [](const core::RunRecord& x, const core::RunRecord& y) {
-            return x.algorithm != y.algorithm ? x.algorithm < y.algorithm : x.run < y.run;
-        });
+    std::sort(runs.begin(), runs.end(), [](const core::RunRecord& x, const core::RunRecord& y) {
+        return x.algorithm != y.algorithm ? x.algorithm < y.algorithm : x.run < y.run;
+    });
     save_file::write(this, path, core::runsToCsv(runs, m_recordsCounted));
 }
 

@@ -126,8 +126,9 @@ std::vector<ComparisonRow> summarizeComparison(std::span<const RunRecord> record
         row.failedRuns = runs.failed;
         rows.push_back(row);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const ComparisonRow& x, const ComparisonRow& y) {
-        return x.durations.median < y.durations.median;
+    std::sort(rows.begin(), rows.end(), [](const ComparisonRow& x, const ComparisonRow& y) {
+        return x.durations.median != y.durations.median ? x.durations.median < y.durations.median
+                                                        : x.algorithm < y.algorithm;
     });
     if (!rows.empty()) {
         // A clock that read the same time twice must not divide by zero.
