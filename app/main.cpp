@@ -1,3 +1,4 @@
+#include "app/german_qt.h"
 #include "app/morvelkanti.h"
 #include "core/array_store.h"
 #include "core/random.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Statistik Sortieralgorithmen"));
     QApplication::setDesktopFileName(QStringLiteral("de.sortierstatistik.Sortierstatistik"));
     platform::registerFontSubstitutes();
+    installGermanQtTranslations(application);
 
     // The store's two tables take 80 MB: it lives on the heap, for the whole run.
     auto store = std::make_unique<core::ArrayStore>();

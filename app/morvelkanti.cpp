@@ -1,6 +1,7 @@
 #include "app/morvelkanti.h"
 
 #include "app/run_chart.h"
+#include "app/window_actions.h"
 #include "core/array_store.h"
 #include "core/fill.h"
 #include "core/random.h"
@@ -373,6 +374,10 @@ TForm1::TForm1(Services services, QWidget* parent)
     connectHandlers();
 
     FormCreate(this);
+
+    // The context menu and shortcuts: comparing all algorithms, saving runs and chart.
+    m_lastSort.clocks.resize(core::MaxArrays);
+    new WindowActions(*this, m_store);
 }
 
 TForm1::~TForm1()
@@ -594,6 +599,8 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
 
     writeStartText();
     const int tab = TabControlAlgorithm->tabIndex();
+    m_lastSort.tab = tab;
+    m_lastSort.finishedRuns = 0;
     if (tab >= 0 && tab < core::AlgorithmCount) {
         const auto algorithm = static_cast<core::Algorithm>(tab);
         // Repaints go on while the runs hold the thread; clicks and keys wait for the end.
@@ -616,6 +623,7 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
                 return;
             }
             stamp(core::StampKind::Begin, run, layout);
+            m_lastSort.clocks[run - 1].start = std::chrono::system_clock::now();
             // The run's own time: the algorithm with its notifications, without the repaints
             // that happen to fall into it.
             const std::int64_t pumpedBefore = hold.pumpedNanoseconds();
@@ -627,6 +635,8 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
             m_store.RunDurations(run) =
                 std::chrono::duration_cast<std::chrono::nanoseconds>(finished - started).count() -
                 (hold.pumpedNanoseconds() - pumpedBefore);
+            m_lastSort.clocks[run - 1].end = std::chrono::system_clock::now();
+            m_lastSort.finishedRuns = run;
             stamp(core::StampKind::End, run, layout);
         }
         run_chart::draw(ImageCoordinats->canvas(),

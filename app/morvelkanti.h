@@ -25,9 +25,11 @@
 #include "platform/form.h"
 #include "platform/up_down.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QFrame;
 class QGroupBox;
@@ -169,6 +171,22 @@ public:
     // Every control in the layout's order, for tests and tools that walk the window.
     const QList<QWidget*>& controls() const { return m_controls; }
 
+    // The last sort, for saving its runs: its tab, how many runs finished, and the wall-clock
+    // start and end of each (run r at r - 1), taken beside its stamps and outside the timed
+    // interval.
+    struct RunClock
+    {
+        std::chrono::system_clock::time_point start;
+        std::chrono::system_clock::time_point end;
+    };
+    struct LastSort
+    {
+        int tab = -1;
+        int finishedRuns = 0;
+        std::vector<RunClock> clocks; // one per array, reserved once
+    };
+    const LastSort& lastSort() const { return m_lastSort; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -189,7 +207,8 @@ private:
     std::optional<std::uint64_t> m_seed;
     std::unique_ptr<core::SortWorkspace> m_workspace; // reserved once for the largest run
     QList<QWidget*> m_controls;
-    bool m_sorting = false;        // the runs of a sort hold the thread
+    bool m_sorting = false; // the runs of a sort hold the thread
+    LastSort m_lastSort;
     bool m_closeRequested = false; // the window was closed while they did
 };
 

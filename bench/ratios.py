@@ -3,6 +3,7 @@
 
 Usage: python3 bench/ratios.py PATH/TO/core_benchmarks [--repetitions N] [extra benchmark args]
        python3 bench/ratios.py PATH/TO/window_benchmarks ...
+       python3 bench/ratios.py PATH/TO/comparison_benchmarks ...
 
 Checks the pairs of which the binary holds at least one half (each binary holds its own pairs).
 Prints, per pair, the median CPU time of candidate and baseline and their ratio; exits 1 when a
@@ -28,6 +29,7 @@ PAIRS = [
     ("BM_BrowseStep10000", "BM_BrowseStepReferenceListWidgets", 0.05),
     ("BM_WindowSort10x10000", "BM_RunSortAlone10x10000", 1.05),
     ("BM_Report9x4x1000", "BM_Measure9x4x1000", 0.05),
+    ("BM_DialogComparison100x1000/process_time", "BM_BatchAlle100x1000/process_time", 1.05),
 ]
 
 
@@ -80,18 +82,20 @@ def main():
     context = report.get("context", {})
     print(f"{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
           f"{args.repetitions} repetitions, median CPU time")
-    print(f"{'candidate':<26}{'baseline':<36}{'cand ms':>10}{'base ms':>10}{'ratio':>8}{'limit':>8}")
+    cw = max(26, *(len(pair[0]) + 2 for pair in pairs))
+    bw = max(36, *(len(pair[1]) + 2 for pair in pairs))
+    print(f"{'candidate':<{cw}}{'baseline':<{bw}}{'cand ms':>10}{'base ms':>10}{'ratio':>8}{'limit':>8}")
 
     failed = False
     for candidate, baseline, limit in pairs:
         if candidate not in times or baseline not in times:
-            print(f"{candidate:<26}{baseline:<36}  missing or failed")
+            print(f"{candidate:<{cw}}{baseline:<{bw}}  missing or failed")
             failed = True
             continue
         ratio = times[candidate] / times[baseline]
         verdict = "" if ratio <= limit else "  TOO SLOW"
         failed |= ratio > limit
-        print(f"{candidate:<26}{baseline:<36}{times[candidate]:>10.2f}{times[baseline]:>10.2f}"
+        print(f"{candidate:<{cw}}{baseline:<{bw}}{times[candidate]:>10.2f}{times[baseline]:>10.2f}"
               f"{ratio:>8.3f}{limit:>8.2f}{verdict}")
     return 1 if failed else 0
 

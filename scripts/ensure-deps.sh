@@ -6,6 +6,7 @@ SORTIERSTATISTIK_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
     fonts-liberation fonts-dejavu-core
+    qt6-translations-l10n
     libx11-dev xvfb xauth xdotool x11-utils imagemagick
     # The Debian package, its manual pages, completion, icons and the judges of all three.
     help2man locales librsvg2-bin dpkg-dev man-db bash-completion

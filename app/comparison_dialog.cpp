@@ -1,0 +1,378 @@
+#include "app/comparison_dialog.h"
+
+#include "app/comparison_worker.h"
+#include "app/german_numbers.h"
+#include "app/median_chart.h"
+#include "core/sort_algorithms.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableWidget>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+enum Column {
+    NameColumn,
+    RunsColumn,
+    MinimumColumn,
+    MedianColumn,
+    MaximumColumn,
+    SumColumn,
+    FactorColumn,
+    ComparisonsColumn,
+    ExchangesColumn,
+    CheckColumn,
+    ColumnCount
+};
+
+// clang-format off
+const char* const Headers[ColumnCount][2] = {
+    {"Algorithmus",              "die Algorithmen nach dem Median ihrer Laufzeiten, der schnellste zuerst"},
+    {"Läufe",                    "wie viele Felder der Algorithmus sortiert hat"},
+    {"Minimum\n(ms)",            "die kürzeste Laufzeit in Millisekunden"},
+    {"Median\n(ms)",             "die mittlere Laufzeit in Millisekunden: die Hälfte der Läufe war kürzer"},
+    {"Maximum\n(ms)",            "die längste Laufzeit in Millisekunden"},
+    {"Summe\n(ms)",              "alle Laufzeiten zusammen in Millisekunden"},
+    {"Faktor",                   "der Median geteilt durch den Median des schnellsten Algorithmus"},
+    {"Vergleiche\n(Median)",     "Vergleiche zweier Elemente je Lauf, Median über die Felder"},
+    {"Vertauschungen\n(Median)", "Vertauschungen oder Umsetzungen von Elementen je Lauf, Median über die Felder"},
+    {"Prüfung",                  "ob jedes Ergebnis aufsteigend sortiert ist und dieselben Werte enthält"},
+};
+// clang-format on
+
+const QColor FailedColour(200, 0, 0);
+
+// A control that tests and tools find by its name.
+template <class T> T* named(const char* name, const QString& text, QWidget* parent)
+{
+    auto* control = new T(text, parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+QString caption(core::Algorithm algorithm)
+{
+    return QString::fromUtf8(core::algorithmInfo(algorithm).caption);
+}
+
+// Seconds as "noch etwa 12 s" or "noch etwa 3 min 05 s".
+QString remainingText(qint64 milliseconds)
+{
+    const qint64 seconds = std::max<qint64>(1, (milliseconds + 999) / 1000);
+    if (seconds < 60)
+        return QStringLiteral("noch etwa %1 s").arg(seconds);
+    return QStringLiteral("noch etwa %1 min %2 s")
+        .arg(seconds / 60)
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString secondsText(qint64 milliseconds)
+{
+    return german_numbers::significant(double(milliseconds) / 1000.0, 2) + QStringLiteral(" s");
+}
+
+} // namespace
+
+ComparisonDialog::ComparisonDialog(const core::ArrayTable& table, core::ComparisonSettings settings,
+                                   const QString& presortCaption,
+                                   save_file::FileNameSource fileNames, QWidget* parent)
+    : QDialog(parent), m_table(table), m_settings(settings), m_fileNames(std::move(fileNames))
+{
+    setObjectName(QStringLiteral("ComparisonDialog"));
+    setWindowTitle(tr("Vergleich der Sortieralgorithmen"));
+    createControls(presortCaption);
+    setCounting(settings.count);
+    m_recordsCounted = settings.count;
+    fillTable({});
+    // Smaller, the chart's labels would run into each other.
+    setMinimumSize(600, 600);
+    resize(900, 720);
+}
+
+ComparisonDialog::~ComparisonDialog()
+{
+    // The comparison's thread must be gone before the widgets it reports to.
+    if (m_worker)
+        m_worker->stop();
+}
+
+void ComparisonDialog::createControls(const QString& presortCaption)
+{
+    auto* layout = new QVBoxLayout(this);
+
+    const QString elements = german_numbers::integer(std::uint64_t(m_settings.elements));
+    const QString what =
+        m_settings.arrays == 1
+            ? tr("Eine Kopie von Feld 1 (%1 Elemente, Vorsortierung „%2“) wird mit jedem der "
+                 "neun Algorithmen sortiert.")
+                  .arg(elements, presortCaption)
+            : tr("Kopien der Felder 1 bis %1 (je %2 Elemente, Vorsortierung „%3“) werden mit "
+                 "jedem der neun Algorithmen sortiert, die Reihenfolge wechselt von Feld zu Feld.")
+                  .arg(german_numbers::integer(std::uint64_t(m_settings.arrays)), elements,
+                       presortCaption);
+    auto* about =
+        new QLabel(what + tr(" Jeder Lauf wird geprüft: aufsteigend, mit denselben Werten."), this);
+    about->setWordWrap(true);
+    layout->addWidget(about);
+
+    m_count = named<QCheckBox>("count", tr("Vergleiche und Vertauschungen &zählen"), this);
+    m_count->setToolTip(tr("Gezählt wird in eigenen Läufen vor den gemessenen, so dass die "
+                           "Zeitmessung unberührt bleibt."));
+    layout->addWidget(m_count);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setTextVisible(false);
+    layout->addWidget(m_progress);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+    layout->addWidget(m_status);
+
+    m_tableView = new QTableWidget(0, ColumnCount, this);
+    m_tableView->setObjectName(QStringLiteral("table"));
+    for (int column = 0; column < ColumnCount; ++column) {
+        auto* header = new QTableWidgetItem(QString::fromUtf8(Headers[column][0]));
+        header->setToolTip(QString::fromUtf8(Headers[column][1]));
+        m_tableView->setHorizontalHeaderItem(column, header);
+    }
+    m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tableView->setAlternatingRowColors(true);
+    m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tableView->horizontalHeader()->setStretchLastSection(true);
+    m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Tall enough for all nine rows while there is room; the chart takes the rest.
+    m_tableView->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // Made small, the table still shows its header and three rows.
+    m_tableView->setMinimumHeight(m_tableView->horizontalHeader()->sizeHint().height() +
+                                  3 * m_tableView->verticalHeader()->defaultSectionSize() +
+                                  2 * m_tableView->frameWidth() +
+                                  m_tableView->horizontalScrollBar()->sizeHint().height());
+
+    auto* chartPane = new QWidget(this);
+    auto* chartLayout = new QVBoxLayout(chartPane);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    auto* axisRow = new QHBoxLayout;
+    axisRow->addWidget(new QLabel(tr("Achse des Diagramms:"), chartPane));
+    m_linear = named<QRadioButton>("linear", tr("&linear"), chartPane);
+    m_logarithmic = named<QRadioButton>("logarithmic", tr("l&ogarithmisch"), chartPane);
+    m_linear->setChecked(true);
+    axisRow->addWidget(m_linear);
+    axisRow->addWidget(m_logarithmic);
+    axisRow->addStretch(1);
+    chartLayout->addLayout(axisRow);
+    m_chart = new MedianChart(chartPane);
+    m_chart->setObjectName(QStringLiteral("chart"));
+    chartLayout->addWidget(m_chart, 1);
+
+    // The user decides how to share the height between the numbers and the picture.
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(m_tableView);
+    splitter->addWidget(chartPane);
+    splitter->setChildrenCollapsible(false);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_restart = named<QPushButton>("restart", tr("&Neu vergleichen"), this);
+    m_cancel = named<QPushButton>("cancel", tr("&Abbrechen"), this);
+    m_save = named<QPushButton>("save", tr("&Speichern …"), this);
+    m_close = named<QPushButton>("close", tr("S&chließen"), this);
+    buttons->addWidget(m_restart);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_close);
+    layout->addLayout(buttons);
+
+    connect(m_restart, &QPushButton::clicked, this, &ComparisonDialog::start);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (!m_worker)
+            return;
+        m_worker->cancel();
+        m_stopping = true;
+        m_status->setText(tr("Wird nach dem laufenden Lauf abgebrochen …"));
+        m_cancel->setEnabled(false);
+    });
+    connect(m_save, &QPushButton::clicked, this, &ComparisonDialog::saveRuns);
+    connect(m_close, &QPushButton::clicked, this, &ComparisonDialog::reject);
+    connect(m_logarithmic, &QRadioButton::toggled, m_chart, &MedianChart::setLogarithmic);
+}
+
+bool ComparisonDialog::isRunning() const
+{
+    return m_worker != nullptr;
+}
+
+bool ComparisonDialog::counting() const
+{
+    return m_count->isChecked();
+}
+
+void ComparisonDialog::setCounting(bool count)
+{
+    m_count->setChecked(count);
+}
+
+void ComparisonDialog::start()
+{
+    if (m_worker)
+        return;
+    m_settings.count = counting();
+    m_stopping = false;
+    m_records.clear();
+    m_recordsCounted = m_settings.count;
+    fillTable({});
+    m_chart->setBars({});
+    m_worker = new ComparisonWorker(m_table, m_settings, m_hooks, this);
+    connect(m_worker, &ComparisonWorker::progressed, this, &ComparisonDialog::showProgress);
+    connect(m_worker, &ComparisonWorker::finished, this, &ComparisonDialog::showResult);
+    showProgress(0, core::comparisonRunCount(m_settings));
+    m_clock.start();
+    m_worker->start();
+    updateButtons();
+}
+
+void ComparisonDialog::reject()
+{
+    if (m_worker) {
+        m_worker->stop();
+        delete m_worker;
+        m_worker = nullptr;
+    }
+    QDialog::reject();
+}
+
+void ComparisonDialog::showProgress(int done, int total)
+{
+    m_progress->setRange(0, std::max(total, 1));
+    m_progress->setValue(done);
+    if (!m_stopping) {
+        QString text = tr("Lauf %1 von %2")
+                           .arg(german_numbers::integer(std::uint64_t(done)),
+                                german_numbers::integer(std::uint64_t(total)));
+        const qint64 elapsed = m_clock.isValid() ? m_clock.elapsed() : 0;
+        // Every array takes each algorithm once, so the time per run so far carries on.
+        if (done > 0 && done < total && elapsed > 0)
+            text += QStringLiteral(", ") + remainingText(elapsed * (total - done) / done);
+        m_status->setText(text);
+    }
+}
+
+void ComparisonDialog::showResult()
+{
+    ComparisonWorker* worker = std::exchange(m_worker, nullptr);
+    m_records = worker->records();
+    m_recordsCounted = worker->settings().count;
+    worker->deleteLater();
+    const qint64 elapsed = m_clock.elapsed();
+
+    const std::vector<core::ComparisonRow> rows = core::summarizeComparison(m_records);
+    fillTable(rows);
+    QList<MedianChart::Bar> bars;
+    int failed = 0;
+    for (const core::ComparisonRow& row : rows) {
+        bars.append(
+            {caption(row.algorithm), double(row.durations.median) / 1e6, row.failedRuns > 0});
+        failed += row.failedRuns;
+    }
+    m_chart->setBars(bars);
+
+    const int runs = int(m_records.size());
+    const int planned = m_settings.arrays * core::AlgorithmCount;
+    QString text = runs < planned
+                       ? tr("Abgebrochen nach %1 von %2 Läufen")
+                             .arg(german_numbers::integer(std::uint64_t(runs)),
+                                  german_numbers::integer(std::uint64_t(planned)))
+                       : tr("Fertig: %1 Läufe%2 in %3")
+                             .arg(german_numbers::integer(std::uint64_t(runs)),
+                                  m_recordsCounted ? tr(" und ebenso viele gezählte") : QString(),
+                                  secondsText(elapsed));
+    if (failed > 0)
+        text += tr(", %1 mit fehlgeschlagener Prüfung (rot)")
+                    .arg(german_numbers::integer(std::uint64_t(failed)));
+    m_status->setText(text);
+    updateButtons();
+    emit comparisonEnded();
+}
+
+void ComparisonDialog::fillTable(const std::vector<core::ComparisonRow>& rows)
+{
+    m_tableView->clearContents();
+    m_tableView->setColumnHidden(ComparisonsColumn, !m_recordsCounted);
+    m_tableView->setColumnHidden(ExchangesColumn, !m_recordsCounted);
+    if (rows.empty()) {
+        // The nine algorithms in the order of the tabs, until their results are in.
+        m_tableView->setRowCount(core::AlgorithmCount);
+        for (int r = 0; r < core::AlgorithmCount; ++r)
+            m_tableView->setItem(r, NameColumn,
+                                 new QTableWidgetItem(caption(static_cast<core::Algorithm>(r))));
+        return;
+    }
+    m_tableView->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const core::ComparisonRow& row = rows[std::size_t(r)];
+        const bool failed = row.failedRuns > 0;
+        const auto set = [&](int column, const QString& text, Qt::Alignment alignment) {
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(alignment | Qt::AlignVCenter);
+            if (failed)
+                item->setForeground(FailedColour);
+            m_tableView->setItem(r, column, item);
+        };
+        const auto number = [&](int column, const QString& text) {
+            set(column, text, Qt::AlignRight);
+        };
+        set(NameColumn, caption(row.algorithm), Qt::AlignLeft);
+        number(RunsColumn, german_numbers::integer(std::uint64_t(row.runs)));
+        number(MinimumColumn, german_numbers::milliseconds(double(row.durations.minimum)));
+        number(MedianColumn, german_numbers::milliseconds(double(row.durations.median)));
+        number(MaximumColumn, german_numbers::milliseconds(double(row.durations.maximum)));
+        number(SumColumn, german_numbers::milliseconds(double(row.totalNs)));
+        number(FactorColumn, german_numbers::significant(row.factor, 2));
+        number(ComparisonsColumn, german_numbers::integer(row.medianComparisons));
+        number(ExchangesColumn, german_numbers::integer(row.medianExchanges));
+        set(CheckColumn,
+            failed ? tr("%1 von %2 fehlgeschlagen")
+                         .arg(german_numbers::integer(std::uint64_t(row.failedRuns)),
+                              german_numbers::integer(std::uint64_t(row.runs)))
+                   : tr("bestanden"),
+            Qt::AlignLeft);
+    }
+}
+
+void ComparisonDialog::saveRuns()
+{
+    if (m_records.empty())
+        return;
+    const QString path = m_fileNames(this, tr("Läufe des Vergleichs speichern"),
+                                     QStringLiteral("vergleich.csv"), tr("CSV-Dateien (*.csv)"));
+    if (path.isEmpty())
+        return;
+    // Algorithm by algorithm, run by run, as the batch runner writes them.
+    std::vector<core::RunRecord> runs = m_records;
+    std::sort(runs.begin(), runs.end(), [](const core::RunRecord& x, const core::RunRecord& y) {
+        return x.algorithm != y.algorithm ? x.algorithm < y.algorithm : x.run < y.run;
+    });
+    save_file::write(this, path, core::runsToCsv(runs, m_recordsCounted));
+}
+
+void ComparisonDialog::updateButtons()
+{
+    const bool running = m_worker != nullptr;
+    m_restart->setEnabled(!running);
+    m_cancel->setEnabled(running);
+    m_count->setEnabled(!running);
+    m_save->setEnabled(!running && !m_records.empty());
+}

@@ -1,0 +1,51 @@
+#include "app/comparison_worker.h"
+
+#include <QThread>
+#include <utility>
+
+ComparisonWorker::ComparisonWorker(const core::ArrayTable& table, core::ComparisonSettings settings,
+                                   core::ComparisonHooks hooks, QObject* parent)
+    : QObject(parent), m_table(table), m_settings(settings), m_hooks(std::move(hooks))
+{
+    // Emitted on the worker's thread, delivered queued to receivers on the window's.
+    m_hooks.progress = [this](int done, int total) {
+        emit progressed(done, total);
+    };
+}
+
+ComparisonWorker::~ComparisonWorker()
+{
+    stop();
+}
+
+void ComparisonWorker::start()
+{
+    if (m_thread)
+        return;
+    m_cancel = false;
+    m_records.clear();
+    m_thread.reset(QThread::create(
+        [this] { m_records = core::compareAlgorithms(m_table, m_settings, m_cancel, m_hooks); }));
+    connect(m_thread.get(), &QThread::finished, this, [this] {
+        // The thread has returned; waiting makes its writes to m_records visible here.
+        const std::unique_ptr<QThread> thread = std::move(m_thread);
+        thread->wait();
+        emit finished();
+    });
+    m_thread->start();
+}
+
+void ComparisonWorker::cancel()
+{
+    m_cancel = true;
+}
+
+void ComparisonWorker::stop()
+{
+    if (!m_thread)
+        return;
+    m_cancel = true;
+    m_thread->disconnect(this);
+    m_thread->wait();
+    m_thread.reset();
+}

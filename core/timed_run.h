@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/run_record.h"
+#include "core/sort_workspace.h"
+
+#include <cstdint>
+#include <span>
+
+namespace core {
+
+// Sorts a[0..record.elements-1] with record.algorithm and no progress, and fills record.start,
+// record.end and record.durationNs: the duration from the steady clock around the sort alone,
+// the wall-clock stamps just outside it.
+void timeSortRun(RunRecord& record, std::int32_t* a, SortWorkspace& workspace);
+
+// Fills record.sorted and record.sameValues for the result a[0..record.elements-1] of a run
+// whose input, sorted ascending, is expected; scratch (record.elements entries) is only
+// written when the result is not ascending.
+void checkSortRun(RunRecord& record, const std::int32_t* a, std::span<const std::int32_t> expected,
+                  std::int32_t* scratch);
+
+} // namespace core

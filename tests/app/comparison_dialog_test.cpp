@@ -1,0 +1,271 @@
+// The context menu's entries through the working cycle, and the comparison dialog: the same
+// input for every algorithm, the window left as it was, and cancelling.
+#include "comparison_fixture.h"
+#include "core/sort_algorithms.h"
+#include "core/sort_counting.h"
+#include "platform/radio_group.h"
+#include "platform/scroll_bar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using testing_support::ComparisonFixture;
+using Array = std::vector<std::int32_t>;
+
+class ComparisonDialogTest : public ComparisonFixture
+{
+protected:
+    Array unsorted(int r) const
+    {
+        const std::int32_t* a = store->UnsortedArrays.array(r);
+        return {a, a + store->ElementCount};
+    }
+
+    static QTableWidget* table(ComparisonDialog* dialog)
+    {
+        return dialog->findChild<QTableWidget*>(QStringLiteral("table"));
+    }
+
+    static QString cell(ComparisonDialog* dialog, int row, int column)
+    {
+        const QTableWidgetItem* item = table(dialog)->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+    // Right-clicks a widget as the window system reports it.
+    static void contextClick(QWidget* widget)
+    {
+        const QPoint at = widget->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+    }
+};
+
+// "Vergleichen" needs filled arrays and "Laufzeiten speichern" a sort of them; an abort or a
+// retry takes both away until the next fill. The chart can always be saved.
+TEST_F(ComparisonDialogTest, MenuEntriesFollowTheWorkingCycle)
+{
+    struct Step
+    {
+        const char* name;
+        QPushButton* (*button)(TForm1&); // nullptr: none, at the start
+        bool compare;
+        bool saveRuns;
+    };
+    const auto fill = [](TForm1& f) -> QPushButton* {
+        return f.BitBtnFill;
+    };
+    const auto sort = [](TForm1& f) -> QPushButton* {
+        return f.ButtonSort;
+    };
+    const auto abort = [](TForm1& f) -> QPushButton* {
+        return f.BitBtnEscape;
+    };
+    const auto retry = [](TForm1& f) -> QPushButton* {
+        return f.BitBtnRetry;
+    };
+    // clang-format off
+    const Step steps[] = {
+        {"start",            nullptr, false, false},
+        {"fill",             fill,    true,  false},
+        {"abort",            abort,   false, false},
+        {"fill after abort", fill,    true,  false},
+        {"sort",             sort,    true,  true},
+        {"retry",            retry,   false, false},
+        {"fill after retry", fill,    true,  false},
+        {"sort again",       sort,    true,  true},
+    };
+    // clang-format on
+    setRuns(3);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.button)
+            step.button(*form)->click();
+        EXPECT_EQ(actions()->compareAction()->isEnabled(), step.compare);
+        EXPECT_EQ(actions()->saveRunsAction()->isEnabled(), step.saveRuns);
+        EXPECT_TRUE(actions()->saveChartAction()->isEnabled());
+
+        // The shortcuts do what the entries say, and nothing while an entry is off.
+        asked.clear();
+        press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(asked.size(), step.saveRuns ? 1 : 0);
+        ComparisonDialog* dialog = openComparison();
+        EXPECT_EQ(dialog != nullptr, step.compare);
+        if (dialog) {
+            waitForEnd(dialog);
+            closeDialog(dialog);
+        }
+    }
+    asked.clear();
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Diagramm speichern: diagramm.png")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// A right click on the chart or anywhere on the output area opens the menu with the three
+// entries and their shortcuts; the chart's tool tip tells that it is there.
+TEST_F(ComparisonDialogTest, ContextMenuOnTheChartAndTheOutputArea)
+{
+    QMenu* menu = actions()->menu();
+    for (QWidget* target :
+         {static_cast<QWidget*>(form->ImageCoordinats), static_cast<QWidget*>(form->StaticText4),
+          static_cast<QWidget*>(form->GroupBox3)}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        contextClick(target);
+        ASSERT_TRUE(menu->isVisible());
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries << action->text() + u'|' +
+                               action->shortcut().toString(QKeySequence::PortableText);
+        EXPECT_EQ(entries,
+                  (QStringList{QStringLiteral("Alle Algorithmen &vergleichen …|Ctrl+Shift+V"),
+                               QStringLiteral("&Laufzeiten speichern …|Ctrl+S"),
+                               QStringLiteral("&Diagramm speichern …|Ctrl+Shift+D")}));
+        menu->hide();
+    }
+    EXPECT_TRUE(form->ImageCoordinats->toolTip().contains(QStringLiteral("Rechte Maustaste")));
+}
+
+// Every algorithm sorts exactly the arrays the user filled (inputs and counts as the core's
+// own run on a copy gives them), every run is checked, the table holds one row per algorithm
+// fastest first, and the window with its store is exactly as it was.
+TEST_F(ComparisonDialogTest, EveryAlgorithmGetsTheFilledArraysAndTheWindowStaysAsItWas)
+{
+    fill(3, 1, 2);
+    form->TabControlAlgorithm->setTabIndex(4);
+    form->ButtonSort->click();
+    form->ScrollBarArrayNumber->setPosition(2);
+    const testing_support::Snapshot before = windowState();
+
+    ComparisonDialog* dialog = openComparison();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isModal());
+    waitForEnd(dialog);
+    EXPECT_EQ(dialog->records().size(), 3u * core::AlgorithmCount);
+    EXPECT_FALSE(dialog->counting());
+
+    std::map<std::pair<core::Algorithm, int>, Array> inputs;
+    core::ComparisonHooks hooks;
+    hooks.beforeSort = [&](core::Algorithm algorithm, int run, std::span<const std::int32_t> a) {
+        inputs[{algorithm, run}] = Array(a.begin(), a.end());
+    };
+    dialog->setRunHooks(hooks);
+    dialog->findChild<QCheckBox*>(QStringLiteral("count"))->setChecked(true);
+    compareAgain(dialog);
+
+    const std::vector<core::RunRecord>& records = dialog->records();
+    ASSERT_EQ(records.size(), 3u * core::AlgorithmCount);
+    core::SortWorkspace workspace;
+    for (const core::RunRecord& record : records) {
+        SCOPED_TRACE(std::string(core::algorithmInfo(record.algorithm).name) + " run " +
+                     std::to_string(record.run));
+        EXPECT_EQ((inputs[{record.algorithm, record.run}]), unsorted(record.run));
+        Array copy = unsorted(record.run);
+        core::OperationCounter counter;
+        core::sortRun(record.algorithm, copy.data(), int(copy.size()), workspace, counter);
+        EXPECT_EQ(record.comparisons, counter.comparisons);
+        EXPECT_EQ(record.exchanges, counter.exchanges);
+        EXPECT_TRUE(record.sorted && record.sameValues);
+        EXPECT_EQ(record.presort, core::PresortMode::Descending);
+    }
+
+    const std::vector<core::ComparisonRow> rows = core::summarizeComparison(records);
+    ASSERT_EQ(table(dialog)->rowCount(), core::AlgorithmCount);
+    for (int r = 0; r < core::AlgorithmCount; ++r) {
+        EXPECT_EQ(cell(dialog, r, 0),
+                  QString::fromUtf8(core::algorithmInfo(rows[std::size_t(r)].algorithm).caption));
+        EXPECT_EQ(cell(dialog, r, 1), QStringLiteral("3"));
+        EXPECT_EQ(cell(dialog, r, 9), QStringLiteral("bestanden"));
+        EXPECT_EQ(table(dialog)->item(r, 0)->foreground(), QBrush());
+    }
+
+    closeDialog(dialog);
+    testing_support::expectOnlyChanged(before, windowState(), {});
+}
+
+// A failed check is never hidden: the algorithm's row turns red and says how many runs failed.
+TEST_F(ComparisonDialogTest, FailedCheckShowsRed)
+{
+    fill(2, 0);
+    ComparisonDialog* dialog = openComparison();
+    ASSERT_NE(dialog, nullptr);
+    waitForEnd(dialog);
+    core::ComparisonHooks hooks;
+    hooks.afterSort = [](core::Algorithm algorithm, int run, std::span<std::int32_t> a) {
+        if (algorithm == core::Algorithm::Shell && run == 2)
+            std::swap(a.front(), a.back());
+    };
+    dialog->setRunHooks(hooks);
+    compareAgain(dialog);
+
+    int shellRow = -1;
+    for (int r = 0; r < table(dialog)->rowCount(); ++r) {
+        const bool shell = cell(dialog, r, 0) == QStringLiteral("Shell-Sort");
+        if (shell)
+            shellRow = r;
+        for (int column : {0, 3, 9})
+            EXPECT_EQ(table(dialog)->item(r, column)->foreground().color() == QColor(200, 0, 0),
+                      shell)
+                << cell(dialog, r, 0).toStdString();
+    }
+    ASSERT_GE(shellRow, 0);
+    EXPECT_EQ(cell(dialog, shellRow, 9), QStringLiteral("1 von 2 fehlgeschlagen"));
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("status"))
+                    ->text()
+                    .contains(QStringLiteral("1 mit fehlgeschlagener Prüfung")));
+    closeDialog(dialog);
+}
+
+// "Abbrechen" stops after the run in progress and keeps every run finished before it, in the
+// order they ran, in the table and for saving. Closing during a run stops it too.
+TEST_F(ComparisonDialogTest, CancelKeepsTheFinishedRuns)
+{
+    fill(40, 5);
+    ComparisonDialog* dialog = openComparison();
+    ASSERT_NE(dialog, nullptr);
+    auto* progress = dialog->findChild<QProgressBar*>(QStringLiteral("progress"));
+    QObject::connect(progress, &QProgressBar::valueChanged, dialog, [dialog](int done) {
+        if (done >= 4 && dialog->isRunning() && button(dialog, "cancel")->isEnabled())
+            QTest::mouseClick(button(dialog, "cancel"), Qt::LeftButton);
+    });
+    waitForEnd(dialog);
+
+    const std::vector<core::RunRecord>& records = dialog->records();
+    const std::size_t planned = 40u * core::AlgorithmCount;
+    ASSERT_GE(records.size(), 4u);
+    ASSERT_LT(records.size(), planned);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const int run = int(k) / core::AlgorithmCount + 1;
+        EXPECT_EQ(records[k].run, run);
+        EXPECT_EQ(records[k].algorithm, core::comparisonOrder(run, int(k) % core::AlgorithmCount));
+        EXPECT_TRUE(records[k].sorted && records[k].sameValues);
+        EXPECT_GT(records[k].durationNs, 0);
+    }
+    int shown = 0;
+    for (int r = 0; r < table(dialog)->rowCount(); ++r)
+        shown += cell(dialog, r, 1).toInt();
+    EXPECT_EQ(shown, int(records.size()));
+    EXPECT_TRUE(
+        dialog->findChild<QLabel*>(QStringLiteral("status"))
+            ->text()
+            .startsWith(QStringLiteral("Abgebrochen nach %1 von 360 Läufen").arg(records.size())));
+    EXPECT_TRUE(button(dialog, "save")->isEnabled());
+    EXPECT_FALSE(button(dialog, "cancel")->isEnabled());
+
+    QTest::mouseClick(button(dialog, "restart"), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isRunning());
+    closeDialog(dialog);
+}
+
+} // namespace
