@@ -27,8 +27,8 @@ batch::Options batchOptions()
 {
     batch::Options options;
     options.runs = Runs;
-    options.elements = Elements;
-    options.presort = core::PresortMode::Random;
+    options.sizes = {Elements};
+    options.presorts = {core::PresortMode::Random};
     options.algorithm.reset(); // alle
     return options;
 }
@@ -50,8 +50,8 @@ void BM_DialogComparison100x1000(benchmark::State& state)
     // The same arrays as the baseline's: checked once, before timing.
     bool same = true;
     batch::RunHooks hooks;
-    hooks.beforeSort = [&](core::Algorithm, int run, std::span<const std::int32_t> input) {
-        same = same && std::equal(input.begin(), input.end(), store->UnsortedArrays.array(run));
+    hooks.beforeSort = [&](const core::RunRecord& run, std::span<const std::int32_t> input) {
+        same = same && std::equal(input.begin(), input.end(), store->UnsortedArrays.array(run.run));
     };
     batch::measure(batchOptions(), Seed, hooks);
     if (!same) {

@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "core/shapes.h"
 #include "core/sort_counting.h"
+#include "core/timed_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +14,6 @@
 namespace batch {
 
 namespace {
-
-// The timed sort in a function of its own, as the window's and the benchmarks' sorts are: left
-// to inline into the long loop below, the compiler lays out the same algorithm differently and
-// a run took up to 15 % longer than the same run in the window.
-[[gnu::noinline]] void timedSort(core::Algorithm algorithm, std::int32_t* a, int n,
-                                 core::SortWorkspace& workspace)
-{
-    core::sortRun(algorithm, a, n, workspace, core::NoProgress{});
-}
 
 template <class Number> double median(std::vector<Number> values)
 {
@@ -133,29 +125,13 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                     record.elements = n;
                     if (hooks.beforeSort)
                         hooks.beforeSort(record, {a, length});
-                    record.start = std::chrono::system_clock::now();
-                    const auto begin = std::chrono::steady_clock::now();
-                    timedSort(algorithm, a, n, workspace);
-                    const auto finish = std::chrono::steady_clock::now();
-                    record.end = std::chrono::system_clock::now();
-                    record.durationNs =
-                        std::chrono::duration_cast<std::chrono::nanoseconds>(finish - begin)
-                            .count();
+                    core::timeSortRun(record, a, workspace);
                     if (hooks.afterSort)
                         hooks.afterSort(record, {a, length});
-                    // Two checks, so that a failure says which: the order, and the values,
-                    // which are the same as before exactly when the result sorted equals the
-                    // expected array.
-                    const std::int32_t* want =
-                        expected.data() + static_cast<std::size_t>(r - 1) * length;
-                    record.sorted = std::is_sorted(a, a + n);
-                    if (record.sorted) {
-                        record.sameValues = std::equal(a, a + n, want);
-                    } else {
-                        std::copy_n(a, n, scratch.data());
-                        std::sort(scratch.begin(), scratch.end());
-                        record.sameValues = std::equal(scratch.begin(), scratch.end(), want);
-                    }
+                    core::checkSortRun(
+                        record, a,
+                        {expected.data() + static_cast<std::size_t>(r - 1) * length, length},
+                        scratch.data());
                     durations[static_cast<std::size_t>(r - 1)] = record.durationNs;
                     result.records.push_back(record);
                     if (hooks.progress)
