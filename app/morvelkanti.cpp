@@ -39,6 +39,13 @@
 
 TForm1* Form1 = nullptr;
 
+// The window's resources (its icon) live in this static library, and the linker keeps them
+// only when something refers to them; tests that create the window get them too.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace {
 
 constexpr QSize ClientSize{1369, 708};
@@ -360,6 +367,7 @@ TForm1::TForm1(Services services, QWidget* parent)
       m_texts(services.texts), m_seed(services.seed),
       m_workspace(std::make_unique<core::SortWorkspace>())
 {
+    initResources();
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Statistik Sortieralgorithmen"));
