@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# One working cycle of the real program, driven with real keys and clicks: Enter fills, a click
-# sorts, the scroll bar's arrow browses, "Wiederholen" starts over and "Schließen" ends the
-# program with exit code 0. After each step a screenshot must show what the step leaves on
-# screen; a check that fails keeps its screenshot in the working directory.
+# One working cycle of the real program, driven with real keys and clicks: the window's title
+# and icon as the window system has them, then Enter fills, a click sorts, the scroll bar's
+# arrow browses, "Wiederholen" starts over and "Schließen" ends the program with exit code 0.
+# After each step a screenshot must show what the step leaves on screen; a check that fails
+# keeps its screenshot in the working directory.
 # Usage: smoke.sh PROGRAM      (E2E_SHOTS=DIR keeps every step's screenshot there)
 set -euo pipefail
 here=$(dirname "$0")
@@ -190,6 +191,14 @@ start_x
 start_program "$program"
 
 await start at_start
+
+# The window system gets the window's own title and its 32 x 32 icon, for the task bar and the
+# window switcher.
+title=$(xprop -id "$WINDOW" -notype _NET_WM_NAME)
+[ "$title" = '_NET_WM_NAME = "Statistik Sortieralgorithmen"' ] ||
+    { echo "step $step (start): the window system has $title" >&2; exit 1; }
+xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
+    { echo "step $step (start): the window has no 32 x 32 icon (_NET_WM_ICON)" >&2; exit 1; }
 
 # The track bar has the focus; Enter presses the default button "Felder definiert Füllen".
 xdotool key Return
