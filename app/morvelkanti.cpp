@@ -606,6 +606,9 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
         const auto algorithm = static_cast<core::Algorithm>(tab);
         // Repaints go on while the runs hold the thread; clicks and keys wait for the end.
         platform::InputHold hold;
+        // Closing the window is the one thing that does not wait: the runs end after the one
+        // in progress, as they do for the window manager's close request.
+        hold.clickAtOnce(BitBtnClose);
         const QScopedValueRollback sorting(m_sorting, true);
         const std::uint16_t runs = m_store.ArrayCount;
         const int elements = m_store.ElementCount;

@@ -12,10 +12,16 @@
 #include "platform/track_bar.h"
 #include "window_fixture.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -188,6 +194,80 @@ TEST_F(SortTest, AnUnreadableTimeEndsTheSortWithTheErrorBox)
     EXPECT_EQ(form->ListBoxSorted->count(), 0) << "no listing";
     EXPECT_FALSE(form->ButtonSort->isEnabled());
     EXPECT_TRUE(form->BitBtnRetry->isEnabled());
+}
+
+// A click as the window system delivers it: press and release at the control, sent to the
+// window, each handled before the next is made.
+void clickAsTheWindowSystemDoes(TForm1& form, QWidget* control)
+{
+    const QPointF at = control->mapTo(&form, control->rect().center());
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, form.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(form.windowHandle(), &event);
+    }
+}
+
+// The ways to close the window act while the runs hold every other input: the window closes
+// and the sort ends after the run in progress. The busy cursor shows while the runs go on.
+TEST_F(SortTest, ClosingDuringTheSortEndsItAfterTheRunInProgress)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(TForm1&)> close;
+    } cases[] = {
+        {"close request",
+         [](TForm1& f) {
+             QCloseEvent request;
+             QCoreApplication::sendEvent(f.windowHandle(), &request);
+         }},
+        {"click on Schließen",
+         [](TForm1& f) {
+             clickAsTheWindowSystemDoes(f, f.BitBtnClose);
+         }},
+        {"Alt+C",
+         [](TForm1& f) {
+             QTest::keyClick(f.windowHandle(), Qt::Key_C, Qt::AltModifier);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        form = std::make_unique<TForm1>(
+            TForm1::Services{*store, random, texts, std::uint64_t{20261217}});
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        fill(5, 1);
+        const std::vector<std::int32_t> fourth = sorted(4);
+        const QString stopBefore = form->StatusBarStat->panelText(1);
+        QList<Qt::CursorShape> cursors;
+        bool closed = false;
+        onClockRead = [&] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            cursors << (cursor ? cursor->shape() : Qt::ArrowCursor);
+            if (!closed && form->ProgressBarSort->position() == 3) {
+                closed = true;
+                c.close(*form);
+            }
+        };
+
+        form->ButtonSort->click();
+        onClockRead = nullptr;
+
+        EXPECT_FALSE(form->isVisible());
+        for (int r = 1; r <= 3; ++r) {
+            const std::vector<std::int32_t> run = sorted(r);
+            EXPECT_TRUE(std::is_sorted(run.begin(), run.end())) << "run " << r;
+        }
+        EXPECT_EQ(sorted(4), fourth) << "no run after the one in progress";
+        EXPECT_EQ(form->StatusBarStat->panelText(1), stopBefore) << "no stop text";
+        // The start text reads the clock before the runs; every stamp after it is inside them.
+        ASSERT_GT(cursors.size(), 2);
+        EXPECT_EQ(cursors.mid(2), QList<Qt::CursorShape>(cursors.size() - 2, Qt::WaitCursor));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
 }
 
 // Every tab sorts with its own algorithm: each run leaves its array ascending with the same
