@@ -292,9 +292,10 @@ void applyColour(QWidget* control, Colour colour)
         background = QColor(166, 202, 240);
         break;
     }
+    // The background only: buttons, scroll bars and progress bars keep the system's 3-D face
+    // colour, as the platform draws them.
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Button, background);
     control->setPalette(palette);
     control->setAutoFillBackground(true);
 }

@@ -13,11 +13,16 @@
 #include "platform/up_down.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,23 +205,53 @@ TEST_F(LayoutTest, EveryControlStandsAsLaidOut)
     }
 }
 
-TEST_F(LayoutTest, GroupColoursReachTheirChildren)
+// The colour most of a control's pixels have on screen.
+QRgb mainColour(QWidget* window, QWidget* control)
 {
+    const QImage image =
+        window->grab(QRect(control->mapTo(window, QPoint(0, 0)), control->size())).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) & 0xFFFFFF];
+    return std::max_element(counts.begin(), counts.end()).key();
+}
+
+// Labels, static texts, radio groups and the track bar take their container's colour; buttons,
+// the scroll bars and the progress bars keep the system's 3-D face colour, as the platform
+// draws them.
+TEST_F(LayoutTest, GroupColoursReachTheControlsThatTakeThem)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QRgb grey = qRgb(160, 160, 164) & 0xFFFFFF;
+    const QRgb sky = qRgb(166, 202, 240) & 0xFFFFFF;
+    const QRgb info = form->palette().color(QPalette::ToolTipBase).rgb() & 0xFFFFFF;
+    const QRgb face = QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFF;
     const struct
     {
-        QWidget* child;
-        QColor colour;
+        QWidget* control;
+        QRgb colour;
     } cases[] = {
-        {form->TrackBarDurchlauf, QColor(160, 160, 164)},
-        {form->RadioGroupCount, QColor(160, 160, 164)},
-        {form->BitBtnFill, QColor(160, 160, 164)},
-        {form->LabelArrayNumber, form->palette().color(QPalette::ToolTipBase)},
-        {form->LabelInnen, QColor(166, 202, 240)},
-        {form->StaticText26, QColor(166, 202, 240)},
+        {form->TrackBarDurchlauf, grey},
+        {form->RadioGroupCount, grey},
+        {form->StaticText2, grey},
+        {form->LabelArrayNumber, info},
+        {form->StaticText9, info},
+        {form->LabelInnen, sky},
+        {form->StaticText26, sky},
+        {form->BitBtnFill, face},
+        {form->BitBtnEscape, face},
+        {form->ButtonSort, face},
+        {form->UpDownDurchlauf, face},
+        {form->TabControlAlgorithm->tabBar()->findChild<QToolButton*>("ScrollLeftButton"), face},
+        {form->ScrollBarArrayNumber, face},
+        {form->ProgressBarSort, face},
+        {form->ProgressBarInnen, face},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.child->objectName().toStdString());
-        EXPECT_EQ(c.child->palette().color(QPalette::Window), c.colour);
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        EXPECT_EQ(QColor(mainColour(form.get(), c.control)).name(), QColor(c.colour).name());
     }
 }
 

@@ -58,13 +58,7 @@ none_of() { # COLOUR X Y W H
 }
 
 dark_count() { # X Y W H: pixels of text (every channel below 0x60)
-    local count hex n=0
-    while read -r count hex; do
-        if ((16#${hex:0:2} < 0x60 && 16#${hex:2:2} < 0x60 && 16#${hex:4:2} < 0x60)); then
-            n=$((n + count))
-        fi
-    done < <(colours_in "$@")
-    echo "$n"
+    count_darker $((0x60)) "$@"
 }
 
 has_text() { # WHAT X Y W H
@@ -77,12 +71,11 @@ no_text() { # WHAT X Y W H
     [ "$n" -eq 0 ] || { REASON="$n text pixels in $1"; return 1; }
 }
 
-# The track is a checker of white and the group's background; the thumb brings other colours.
+# The track is a checker of white and the 3-D face colour; only the thumb, a raised button,
+# brings darker edges.
 thumb_in() { # WHERE X
-    local other
-    other=$(colours_in "$2" "$TRACK_Y" 40 16 |
-        awk -v a="$WHITE" -v b="$INFO" '$2 != a && $2 != b { n += $1 } END { print n + 0 }')
-    [ "$other" -gt 0 ] || { REASON="no scroll bar thumb at the $1 end"; return 1; }
+    [ "$(count_darker $((0xC0)) "$2" "$TRACK_Y" 40 16)" -gt 0 ] ||
+        { REASON="no scroll bar thumb at the $1 end"; return 1; }
 }
 
 no_thumb_in() { # WHERE X

@@ -16,6 +16,7 @@
 #include <QSizeGrip>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <climits>
 #include <gtest/gtest.h>
 #include <vector>
@@ -427,6 +428,38 @@ TEST(TabControl, ChangingTheTabKeepsTheBodyAsItIs)
     }
     EXPECT_EQ(tabs.tabBar()->geometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(tabs.tabBar()->count(), 3);
+}
+
+// The row's scroll arrows are raised buttons with their whole frame, enabled or not: the
+// disabled left arrow's frame is the enabled right arrow's, only the glyph is greyed.
+TEST(TabControl, ScrollArrowsKeepTheirFrameWhenDisabled)
+{
+    platform::TabControl tabs(
+        {"Bubble-Sort", "Minimax", "Simple-Sort", "Shell-Sort", "Quick-Sort"});
+    tabs.resize(200, 100);
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    QToolButton* left = tabs.tabBar()->findChild<QToolButton*>("ScrollLeftButton");
+    QToolButton* right = tabs.tabBar()->findChild<QToolButton*>("ScrollRightButton");
+    ASSERT_TRUE(left && right);
+    ASSERT_TRUE(left->isVisible() && right->isVisible());
+    ASSERT_FALSE(left->isEnabled()) << "the row starts at the first tab";
+    ASSERT_EQ(left->size(), right->size());
+
+    const QImage leftImage = left->grab().toImage();
+    const QImage rightImage = right->grab().toImage();
+    const auto frame = [](const QImage& image) {
+        QList<QRgb> ring;
+        for (int x = 0; x < image.width(); ++x)
+            ring << image.pixel(x, 0) << image.pixel(x, 1) << image.pixel(x, image.height() - 2)
+                 << image.pixel(x, image.height() - 1);
+        for (int y = 0; y < image.height(); ++y)
+            ring << image.pixel(0, y) << image.pixel(1, y) << image.pixel(image.width() - 2, y)
+                 << image.pixel(image.width() - 1, y);
+        return ring;
+    };
+    EXPECT_EQ(frame(leftImage), frame(rightImage));
+    EXPECT_NE(leftImage, rightImage) << "the glyphs differ";
 }
 
 // --- Status bar --------------------------------------------------------------------------
