@@ -526,6 +526,7 @@ void TForm1::FormCreate(QObject* /*Sender*/)
 {
     m_random.seed(m_seed.value_or(core::Random::seedFromClock()));
     m_store.applyInitialSettings();
+    setLoopBarMaxima();
 
     platform::Canvas& canvas = ImageCoordinats->canvas();
     canvas.setPenColor(QColor(255, 0, 0));
@@ -569,6 +570,7 @@ void TForm1::RadioGroupCountClick(QObject* /*Sender*/)
         m_store.ElementCount = static_cast<std::uint16_t>(count);
         LabelAussen->setCaption(number(count - 1));
         LabelInnen->setCaption(number(count - 1));
+        setLoopBarMaxima();
     }
     // Half the run count, an exact half going to the even neighbour (1 gives 0, 3 gives 2).
     const double half = TrackBarDurchlauf->position() / 2.0;
@@ -646,6 +648,7 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
     }
     writeStopText();
     showShownArray(true);
+    LabelNumberSorted->setCaption(number(m_store.ArrayNumber));
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -695,11 +698,10 @@ void TForm1::BitBtnRetryClick(QObject* /*Sender*/)
     BitBtnEscape->setEnabled(false);
     ScrollBarArrayNumber->setEnabled(false);
     ScrollBarArrayNumber->setMaximum(TrackBarDurchlauf->position());
-    ProgressBarSort->setMaximum(2);
+    ProgressBarSort->setMaximum(TrackBarDurchlauf->position());
     ProgressBarSort->setPosition(0);
-    ProgressBarAussen->setMaximum(9);
+    setLoopBarMaxima();
     ProgressBarAussen->setPosition(0);
-    ProgressBarInnen->setMaximum(9);
     ProgressBarInnen->setPosition(0);
     ListBoxUnsorted->clear();
     ListBoxSorted->clear();
@@ -709,6 +711,14 @@ void TForm1::BitBtnRetryClick(QObject* /*Sender*/)
     LabelNumberSorted->setCaption(QStringLiteral("1"));
     StatusBarStat->setPanelText(1, QStringLiteral("   letzter Programmstopp nicht verfügbar"));
     run_chart::clear(ImageCoordinats->canvas());
+}
+
+// The pass and step bars end where the labels beside them say, at ElementCount - 1.
+void TForm1::setLoopBarMaxima()
+{
+    const int last = m_store.ElementCount - 1;
+    ProgressBarAussen->setMaximum(last);
+    ProgressBarInnen->setMaximum(last);
 }
 
 void TForm1::writeStartText()

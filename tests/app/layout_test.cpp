@@ -276,10 +276,12 @@ TEST_F(LayoutTest, KindSettings)
     EXPECT_EQ(form->ScrollBarArrayNumber->pageStep(), 0);
     EXPECT_EQ(form->ScrollBarArrayNumber->orientation(), Qt::Horizontal);
 
-    for (platform::ProgressBar* bar :
-         {form->ProgressBarSort, form->ProgressBarAussen, form->ProgressBarInnen}) {
+    // The bars end where their labels say: the run count 2, and 9 for 10 elements.
+    const std::pair<platform::ProgressBar*, int> bars[] = {
+        {form->ProgressBarSort, 2}, {form->ProgressBarAussen, 9}, {form->ProgressBarInnen, 9}};
+    for (const auto& [bar, maximum] : bars) {
         EXPECT_EQ(bar->minimum(), 0);
-        EXPECT_EQ(bar->maximum(), 2);
+        EXPECT_EQ(bar->maximum(), maximum);
         EXPECT_EQ(bar->position(), 0);
     }
 

@@ -4,9 +4,11 @@
 #include "platform/bit_button.h"
 #include "platform/error_box.h"
 #include "platform/image.h"
+#include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/progress_bar.h"
 #include "platform/radio_group.h"
+#include "platform/scroll_bar.h"
 #include "platform/status_bar.h"
 #include "platform/tab_control.h"
 #include "platform/track_bar.h"
@@ -134,10 +136,27 @@ TEST_F(SortTest, ProgressBarsStandWhereTheLastRunLeftThem)
     EXPECT_EQ(form->ProgressBarSort->position(), 3);
     EXPECT_EQ(form->ProgressBarAussen->position(), passes);
     EXPECT_EQ(form->ProgressBarInnen->position(), 50);
-    // The ranges are not the sort's to change.
+    // The ranges are not the sort's to change: the run count and N - 1, as the labels say.
     EXPECT_EQ(form->ProgressBarSort->maximum(), 3);
-    EXPECT_EQ(form->ProgressBarAussen->maximum(), 2);
-    EXPECT_EQ(form->ProgressBarInnen->maximum(), 2);
+    EXPECT_EQ(form->ProgressBarAussen->maximum(), 99);
+    EXPECT_EQ(form->ProgressBarInnen->maximum(), 99);
+}
+
+// A retry sets the number under the sorted list back to 1 while array 5 stays shown; the next
+// sort lists array 5 there and names it.
+TEST_F(SortTest, TheNumberUnderTheSortedListNamesTheArrayShown)
+{
+    fill(10, 0);
+    form->ScrollBarArrayNumber->setPosition(5);
+    form->BitBtnRetry->click();
+    ASSERT_EQ(form->LabelNumberSorted->caption(), "1");
+    form->BitBtnFill->click();
+
+    form->ButtonSort->click();
+
+    EXPECT_EQ(form->ListBoxSorted->value(0), store->SortedArrays(5, 1));
+    EXPECT_EQ(form->LabelNumberSorted->caption(), "5");
+    EXPECT_EQ(form->LabelNumberUnsort->caption(), "5");
 }
 
 TEST_F(SortTest, StampsAndStatusTexts)
