@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -182,9 +184,10 @@ TEST_F(LayoutTest, EveryControlStandsAsLaidOut)
         auto* control = form->findChild<QWidget*>(QString::fromLatin1(expected.name));
         ASSERT_NE(control, nullptr);
         EXPECT_STREQ(control->metaObject()->className(), expected.className);
-        const QString parent = control->parentWidget() == form->clientArea()
-                                   ? QString()
-                                   : control->parentWidget()->objectName();
+        // The window's client area: the part that scrolls, or the bottom edge below it.
+        const bool inClientArea =
+            control->parentWidget() == form->clientArea() || control->parentWidget() == form.get();
+        const QString parent = inClientArea ? QString() : control->parentWidget()->objectName();
         EXPECT_EQ(parent, QString::fromLatin1(expected.parent));
         EXPECT_EQ(control->geometry(), expected.geometry);
         EXPECT_EQ(shownText(control), QString::fromUtf8(expected.text));
@@ -202,6 +205,32 @@ TEST_F(LayoutTest, EveryControlStandsAsLaidOut)
 
         EXPECT_EQ(control->isEnabled(), expected.enabled);
         EXPECT_EQ(control->isVisibleTo(form.get()), expected.visible);
+    }
+}
+
+// Resizing moves and resizes nothing but the status bar, which spans the window's bottom edge
+// at every size and scroll position; a window smaller than the client area scrolls the rest.
+TEST_F(LayoutTest, StatusBarStaysOnTheBottomEdge)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QSize sizes[] = {{1369, 708}, {1600, 800}, {800, 400}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(size.width());
+        form->resize(size);
+        QApplication::processEvents();
+        const bool scrolls = size.width() < 1369;
+        EXPECT_EQ(form->scrollArea()->verticalScrollBar()->isVisible(), scrolls);
+        for (QScrollBar* bar :
+             {form->scrollArea()->verticalScrollBar(), form->scrollArea()->horizontalScrollBar()}) {
+            bar->setValue(bar->maximum());
+            QApplication::processEvents();
+            EXPECT_EQ(QRect(form->StatusBarStat->mapTo(form.get(), QPoint(0, 0)),
+                            form->StatusBarStat->size()),
+                      QRect(0, size.height() - 19, size.width(), 19));
+            EXPECT_EQ(form->Panel1->geometry(), QRect(0, 0, 1369, 689));
+            bar->setValue(0);
+        }
     }
 }
 
