@@ -190,7 +190,7 @@ const Row Layout[] = {
     {CONTROL(LabelNumberUnsort),    "GroupBox3",           {120, 208, 7, 16},    F::F1,     -1, C::Inherit,        K::Ok,    "1"},
     {CONTROL(ListBoxUnsorted),      "GroupBox3",           {24, 40, 121, 161},   F::Window, 0,  C::Inherit,        K::Ok,    ""},
     {CONTROL(StaticText4),          "GroupBox3",           {16, 16, 147, 20},    F::F2,     1,  C::Inherit,        K::Ok,    "unsortiertes Ausgangsfeld"},
-    {CONTROL(EditArrayNumber),      "GroupBox3",           {824, 224, 41, 26},   F::F7,     2,  C::Inherit,        K::Ok,    "1"},
+    {CONTROL(EditArrayNumber),      "GroupBox3",           {820, 224, 45, 26},   F::F7,     2,  C::Inherit,        K::Ok,    "1"},
     {CONTROL(ScrollBarArrayNumber), "GroupBox3",           {24, 232, 681, 16},   F::Window, 3,  C::Inherit,        K::Ok,    ""},
     {CONTROL(StaticText8),          "GroupBox3",           {8, 232, 10, 17},     F::Window, 4,  C::Inherit,        K::Ok,    "1"},
     {CONTROL(StaticText9),          "GroupBox3",           {752, 232, 61, 17},   F::Window, 5,  C::Inherit,        K::Ok,    "Feldnummer"},
@@ -442,6 +442,10 @@ void TForm1::applyControlSettings()
     ListBoxSorted->setItemHeight(13);
 
     EditArrayNumber->setEnabled(false);
+    // "1000" in its font is wider than the laid-out 41 pixels leave inside the frame: the edit
+    // is 4 pixels wider, to the left so that it still ends under the chart, and keeps 1 pixel
+    // of Qt's 2 between frame and text.
+    EditArrayNumber->setTextMargins(-1, 0, -1, 0);
     ScrollBarArrayNumber->setRange(1, 2);
     ScrollBarArrayNumber->setPosition(1);
     ScrollBarArrayNumber->setLargeStep(1);

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,7 +103,7 @@ const Expected Controls[] = {
     {"LabelNumberUnsort",    Lbl,                     "GroupBox3",           {120, 208, 7, 16},    F1,         true,  true,  "1"},
     {"ListBoxUnsorted",      "platform::ListBox",     "GroupBox3",           {24, 40, 121, 161},   W,          true,  true,  ""},
     {"StaticText4",          Static,                  "GroupBox3",           {16, 16, 147, 20},    F2,         true,  true,  "unsortiertes Ausgangsfeld"},
-    {"EditArrayNumber",      Edit,                    "GroupBox3",           {824, 224, 41, 26},   F7,         false, true,  "1"},
+    {"EditArrayNumber",      Edit,                    "GroupBox3",           {820, 224, 45, 26},   F7,         false, true,  "1"},
     {"ScrollBarArrayNumber", "platform::ScrollBar",   "GroupBox3",           {24, 232, 681, 16},   W,          true,  true,  ""},
     {"StaticText8",          Static,                  "GroupBox3",           {8, 232, 10, 17},     W,          true,  true,  "1"},
     {"StaticText9",          Static,                  "GroupBox3",           {752, 232, 61, 17},   W,          true,  true,  "Feldnummer"},
@@ -231,6 +233,91 @@ TEST_F(LayoutTest, StatusBarStaysOnTheBottomEdge)
             EXPECT_EQ(form->Panel1->geometry(), QRect(0, 0, 1369, 689));
             bar->setValue(0);
         }
+    }
+}
+
+// The columns of an image area that hold anything but the background colour: first, last and
+// how many.
+struct Ink
+{
+    int first = -1;
+    int last = -1;
+    int columns = 0;
+};
+
+Ink inkIn(const QImage& image, const QRect& area, QRgb background)
+{
+    Ink ink;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool inked = false;
+        for (int y = area.top(); y <= area.bottom() && !inked; ++y)
+            inked = (image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF);
+        if (!inked)
+            continue;
+        if (ink.first < 0)
+            ink.first = x;
+        ink.last = x;
+        ++ink.columns;
+    }
+    return ink;
+}
+
+// The text as the font draws it with nothing around it.
+Ink inkOf(const QString& text, const QFont& font)
+{
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(20, 30, text);
+    painter.end();
+    return inkIn(image, image.rect(), qRgb(255, 255, 255));
+}
+
+// Every number a label or an edit can show is readable in full at its widest: the run count
+// 1000, the last element index 9999, array number 1000 and two-digit stamp fields. A label
+// must be as wide as its text and end inside its container's frame; an edit must show all of
+// its text's ink inside its frame, clear of the frame.
+TEST_F(LayoutTest, EveryNumberIsReadableInFullAtItsWidest)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->TrackBarDurchlauf->setPosition(1000);
+    form->RadioGroupCount->setItemIndex(5);
+    core::TimeTable* const tables[] = {
+        &store->MonthBegins,  &store->DayBegins, &store->HourBegins, &store->MinuteBegins,
+        &store->SecondBegins, &store->MonthEnd,  &store->DayEnd,     &store->HourEnd,
+        &store->MinuteEnd,    &store->SecondEnd};
+    const int widest[] = {12, 28, 23, 58, 59, 12, 31, 20, 59, 48};
+    for (int t = 0; t < 10; ++t)
+        (*tables[t])(1000) = widest[t];
+    form->ScrollBarArrayNumber->setPosition(1000);
+    form->LabelNumberSorted->show();
+    QApplication::processEvents();
+
+    for (platform::Label* label :
+         {form->LabelDurchlauf, form->LabelArrayNumber, form->LabelAussen, form->LabelInnen,
+          form->LabelNumberUnsort, form->LabelNumberSorted}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_THAT(label->caption(), testing::AnyOf(QString("1000"), QString("9999")));
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->caption()));
+        EXPECT_LE(label->geometry().right(), label->parentWidget()->contentsRect().right());
+    }
+
+    for (QLineEdit* edit :
+         {form->EditDurchlauf, form->EditArrayNumber, form->EditMonthBegins, form->EditDayBegins,
+          form->EditHourBegins, form->EditMinuteBegins, form->EditSecondBegins, form->EditMonthEnd,
+          form->EditDayEnd, form->EditHourEnd, form->EditMinuteEnd, form->EditSecondEnd}) {
+        SCOPED_TRACE(edit->objectName().toStdString() + " " + edit->text().toStdString());
+        const QImage image = edit->grab().toImage();
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const QRect inside = edit->rect().adjusted(frame, frame, -frame, -frame);
+        const Ink shown = inkIn(image, inside, image.pixel(inside.topLeft()));
+        const Ink whole = inkOf(edit->text(), edit->font());
+        EXPECT_GT(shown.first, inside.left()) << "clear of the frame on the left";
+        EXPECT_LT(shown.last, inside.right()) << "clear of the frame on the right";
+        EXPECT_GE(shown.last - shown.first, whole.last - whole.first - 1) << "all of the text";
     }
 }
 

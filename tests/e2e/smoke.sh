@@ -29,7 +29,7 @@ PROGRESS_X=$((912 + 16 + 16)) PROGRESS_Y=$((64 + 24 + 40 + 8))
 # a left and a right stretch of 40 pixels that hold the thumb at position 1 and 2.
 TRACK_Y=$((GROUP3_Y + 232))
 TRACK_LEFT=$((GROUP3_X + 24 + 16)) TRACK_RIGHT=$((GROUP3_X + 24 + 681 - 16 - 40))
-ARRAY_NUMBER_X=$((GROUP3_X + 824 + 2)) ARRAY_NUMBER_Y=$((GROUP3_Y + 224 + 2)) # EditArrayNumber
+ARRAY_NUMBER_X=$((GROUP3_X + 820 + 2)) ARRAY_NUMBER_Y=$((GROUP3_Y + 224 + 2)) # EditArrayNumber
 SORT_X=$((GROUP2_X + 8 + 2)) SORT_Y=$((GROUP2_Y + 24 + 2))                 # ButtonSort's face
 
 RED=FF0000
@@ -144,7 +144,7 @@ browsed() {
         return 1
     # Array 2 instead of array 1: another field number, and other elements (ten equal random
     # elements in a row would be needed to look alike).
-    [ "$(pixels_digest $ARRAY_NUMBER_X $ARRAY_NUMBER_Y 37 22)" != "$NUMBER_BEFORE" ] ||
+    [ "$(pixels_digest $ARRAY_NUMBER_X $ARRAY_NUMBER_Y 41 22)" != "$NUMBER_BEFORE" ] ||
         { REASON="the field number did not change"; return 1; }
     [ "$(pixels_digest $UNSORTED_X $LIST_Y $LIST_W $LIST_H)" != "$UNSORTED_BEFORE" ] ||
         { REASON="the unsorted list still shows the same elements"; return 1; }
@@ -199,7 +199,7 @@ await fill filled
 
 click_client $((GROUP2_X + 8 + 72)) $((GROUP2_Y + 24 + 12)) # Sortieren
 await sort sorted
-NUMBER_BEFORE=$(pixels_digest $ARRAY_NUMBER_X $ARRAY_NUMBER_Y 37 22)
+NUMBER_BEFORE=$(pixels_digest $ARRAY_NUMBER_X $ARRAY_NUMBER_Y 41 22)
 UNSORTED_BEFORE=$(pixels_digest $UNSORTED_X $LIST_Y $LIST_W $LIST_H)
 
 click_client $((GROUP3_X + 24 + 681 - 8)) $((TRACK_Y + 8)) # the scroll bar's right arrow

@@ -10,6 +10,7 @@
 #include "platform/tab_control.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -319,6 +320,31 @@ TEST(Label, NewCaptionResizesToFitKeepingTheTopLeft)
     EXPECT_EQ(label->pos(), QPoint(40, 30));
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("1000"));
     EXPECT_GE(label->height(), label->fontMetrics().height());
+    EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+}
+
+// A caption that would run into the container's frame moves the label left just far enough;
+// a shorter one takes it back to its place.
+TEST(Label, StaysInsideTheFrameOfItsContainer)
+{
+    QGroupBox group("Fortschritt");
+    group.resize(417, 233);
+    auto* label = new platform::Label("2", &group);
+    label->setFont(platform::layoutFont("MS Sans Serif", 11));
+    label->setGeometry(392, 64, 6, 13);
+    const int frameInside = group.contentsRect().right();
+    ASSERT_LT(frameInside, 416);
+
+    label->setCaption("1000");
+    EXPECT_EQ(label->geometry().right(), frameInside);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("1000"));
+    EXPECT_EQ(label->y(), 64);
+
+    label->setCaption("99");
+    EXPECT_EQ(label->pos(), QPoint(392, 64));
+    label->setCaption("1000");
+    label->setCaption("1000");
+    EXPECT_EQ(label->geometry().right(), frameInside) << "the same caption again moves nothing";
 }
 
 TEST(StaticText, NeverTakesTheFocus)
