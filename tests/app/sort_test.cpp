@@ -289,6 +289,45 @@ TEST_F(SortTest, ClosingDuringTheSortEndsItAfterTheRunInProgress)
     }
 }
 
+// The same error in the end stamp of run 1, whose array the run has already sorted: that array
+// stays sorted, the start stamp and its edits stand, the end stamp keeps the fields before the
+// bad one, and nothing after it happens.
+TEST_F(SortTest, AnUnreadableEndStampEndsTheSortAfterItsRun)
+{
+    fill(2, 0);
+    const std::vector<std::int32_t> secondArray = sorted(2);
+    const QString stopBefore = form->StatusBarStat->panelText(1);
+    // The start text and the start stamp read the clock twice each; the end stamp comes next.
+    int reads = 0;
+    onClockRead = [&] {
+        if (++reads == 5)
+            texts.setLayout({QStringLiteral("dd.MM.yy"), QStringLiteral("HH:mm:s'A'"),
+                             QStringLiteral("AM"), QStringLiteral("PM")});
+    };
+
+    form->ButtonSort->click();
+    onClockRead = nullptr;
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "'4A' ist kein gültiger Integerwert.");
+    const std::vector<std::int32_t> first = sorted(1);
+    EXPECT_TRUE(std::is_sorted(first.begin(), first.end())) << "the run was done";
+    EXPECT_EQ(sorted(2), secondArray) << "no second run";
+    EXPECT_EQ(store->SecondBegins(1), 4);
+    EXPECT_EQ(store->MonthEnd(1), 12);
+    EXPECT_EQ(store->DayEnd(1), 13);
+    EXPECT_EQ(store->HourEnd(1), 21);
+    EXPECT_EQ(store->MinuteEnd(1), 7);
+    EXPECT_EQ(store->SecondEnd(1), 0) << "the bad field keeps its old value";
+    EXPECT_EQ(store->MonthBegins(2), 0) << "no second start stamp";
+    EXPECT_EQ(timeEdits(), QStringList({"12", "13", "21", "7", "4", "", "", "", "", ""}))
+        << "the start stamp's edits, none of the failing stamp's";
+    EXPECT_EQ(form->StatusBarStat->panelText(1), stopBefore) << "no stop text";
+    EXPECT_EQ(form->ListBoxSorted->count(), 0) << "no listing";
+    EXPECT_EQ(form->ProgressBarSort->position(), 1);
+    EXPECT_FALSE(form->ButtonSort->isEnabled());
+}
+
 // Every tab sorts with its own algorithm: each run leaves its array ascending with the same
 // values, the bars end on the last run, and every run has a duration.
 TEST_F(SortTest, EveryTabSortsEveryRun)
