@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
 #include <vector>
@@ -320,7 +321,26 @@ TEST(Label, NewCaptionResizesToFitKeepingTheTopLeft)
     EXPECT_EQ(label->pos(), QPoint(40, 30));
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("1000"));
     EXPECT_GE(label->height(), label->fontMetrics().height());
-    EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+}
+
+// In a box taller than its text, the text stands at the top left, not centred.
+TEST(StaticText, DrawsItsTextAtTheTopLeftOfItsBox)
+{
+    platform::StaticText text("Feldnummer");
+    text.setFont(platform::layoutFont("MS Sans Serif", 11));
+    text.resize(120, 40);
+    const QImage image = text.grab().toImage();
+    const QRgb ground = image.pixel(image.width() - 1, image.height() - 1);
+    int top = image.height();
+    int left = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground) {
+                top = std::min(top, y);
+                left = std::min(left, x);
+            }
+    EXPECT_LE(top, 3);
+    EXPECT_LE(left, 2);
 }
 
 // A caption that would run into the container's frame moves the label left just far enough;
