@@ -13,7 +13,6 @@ int main(int argc, char* argv[])
     // The classic look the layout was drawn for.
     QApplication::setStyle(QStringLiteral("Windows"));
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Statistik Sortieralgorithmen"));
     QApplication::setDesktopFileName(QStringLiteral("de.sortierstatistik.Sortierstatistik"));
     platform::registerFontSubstitutes();
     installGermanQtTranslations(application);

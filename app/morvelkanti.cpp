@@ -40,6 +40,13 @@
 
 TForm1* Form1 = nullptr;
 
+// The window's resources (its icon) live in this static library, and the linker keeps them
+// only when something refers to them; tests that create the window get them too.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace {
 
 constexpr QSize ClientSize{1369, 708};
@@ -184,7 +191,7 @@ const Row Layout[] = {
     {CONTROL(LabelNumberUnsort),    "GroupBox3",           {120, 208, 7, 16},    F::F1,     -1, C::Inherit,        K::Ok,    "1"},
     {CONTROL(ListBoxUnsorted),      "GroupBox3",           {24, 40, 121, 161},   F::Window, 0,  C::Inherit,        K::Ok,    ""},
     {CONTROL(StaticText4),          "GroupBox3",           {16, 16, 147, 20},    F::F2,     1,  C::Inherit,        K::Ok,    "unsortiertes Ausgangsfeld"},
-    {CONTROL(EditArrayNumber),      "GroupBox3",           {824, 224, 41, 26},   F::F7,     2,  C::Inherit,        K::Ok,    "1"},
+    {CONTROL(EditArrayNumber),      "GroupBox3",           {820, 224, 45, 26},   F::F7,     2,  C::Inherit,        K::Ok,    "1"},
     {CONTROL(ScrollBarArrayNumber), "GroupBox3",           {24, 232, 681, 16},   F::Window, 3,  C::Inherit,        K::Ok,    ""},
     {CONTROL(StaticText8),          "GroupBox3",           {8, 232, 10, 17},     F::Window, 4,  C::Inherit,        K::Ok,    "1"},
     {CONTROL(StaticText9),          "GroupBox3",           {752, 232, 61, 17},   F::Window, 5,  C::Inherit,        K::Ok,    "Feldnummer"},
@@ -286,9 +293,10 @@ void applyColour(QWidget* control, Colour colour)
         background = QColor(166, 202, 240);
         break;
     }
+    // The background only: buttons, scroll bars and progress bars keep the system's 3-D face
+    // colour, as the platform draws them.
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Button, background);
     control->setPalette(palette);
     control->setAutoFillBackground(true);
 }
@@ -361,6 +369,7 @@ TForm1::TForm1(Services services, QWidget* parent)
       m_texts(services.texts), m_seed(services.seed),
       m_workspace(std::make_unique<core::SortWorkspace>())
 {
+    initResources();
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Statistik Sortieralgorithmen"));
@@ -438,6 +447,10 @@ void TForm1::applyControlSettings()
     ListBoxSorted->setItemHeight(13);
 
     EditArrayNumber->setEnabled(false);
+    // "1000" in its font is wider than the laid-out 41 pixels leave inside the frame: the edit
+    // is 4 pixels wider, to the left so that it still ends under the chart, and keeps 1 pixel
+    // of Qt's 2 between frame and text.
+    EditArrayNumber->setTextMargins(-1, 0, -1, 0);
     ScrollBarArrayNumber->setRange(1, 2);
     ScrollBarArrayNumber->setPosition(1);
     ScrollBarArrayNumber->setLargeStep(1);
@@ -522,6 +535,7 @@ void TForm1::FormCreate(QObject* /*Sender*/)
 {
     m_random.seed(m_seed.value_or(core::Random::seedFromClock()));
     m_store.applyInitialSettings();
+    setLoopBarMaxima();
 
     platform::Canvas& canvas = ImageCoordinats->canvas();
     canvas.setPenColor(QColor(255, 0, 0));
@@ -565,6 +579,7 @@ void TForm1::RadioGroupCountClick(QObject* /*Sender*/)
         m_store.ElementCount = static_cast<std::uint16_t>(count);
         LabelAussen->setCaption(number(count - 1));
         LabelInnen->setCaption(number(count - 1));
+        setLoopBarMaxima();
     }
     // Half the run count, an exact half going to the even neighbour (1 gives 0, 3 gives 2).
     const double half = TrackBarDurchlauf->position() / 2.0;
@@ -605,6 +620,9 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
         const auto algorithm = static_cast<core::Algorithm>(tab);
         // Repaints go on while the runs hold the thread; clicks and keys wait for the end.
         platform::InputHold hold;
+        // Closing the window is the one thing that does not wait: the runs end after the one
+        // in progress, as they do for the window manager's close request.
+        hold.clickAtOnce(BitBtnClose);
         const QScopedValueRollback sorting(m_sorting, true);
         const std::uint16_t runs = m_store.ArrayCount;
         const int elements = m_store.ElementCount;
@@ -644,6 +662,7 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
     }
     writeStopText();
     showShownArray(true);
+    LabelNumberSorted->setCaption(number(m_store.ArrayNumber));
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -693,11 +712,10 @@ void TForm1::BitBtnRetryClick(QObject* /*Sender*/)
     BitBtnEscape->setEnabled(false);
     ScrollBarArrayNumber->setEnabled(false);
     ScrollBarArrayNumber->setMaximum(TrackBarDurchlauf->position());
-    ProgressBarSort->setMaximum(2);
+    ProgressBarSort->setMaximum(TrackBarDurchlauf->position());
     ProgressBarSort->setPosition(0);
-    ProgressBarAussen->setMaximum(9);
+    setLoopBarMaxima();
     ProgressBarAussen->setPosition(0);
-    ProgressBarInnen->setMaximum(9);
     ProgressBarInnen->setPosition(0);
     ListBoxUnsorted->clear();
     ListBoxSorted->clear();
@@ -707,6 +725,14 @@ void TForm1::BitBtnRetryClick(QObject* /*Sender*/)
     LabelNumberSorted->setCaption(QStringLiteral("1"));
     StatusBarStat->setPanelText(1, QStringLiteral("   letzter Programmstopp nicht verfügbar"));
     run_chart::clear(ImageCoordinats->canvas());
+}
+
+// The pass and step bars end where the labels beside them say, at ElementCount - 1.
+void TForm1::setLoopBarMaxima()
+{
+    const int last = m_store.ElementCount - 1;
+    ProgressBarAussen->setMaximum(last);
+    ProgressBarInnen->setMaximum(last);
 }
 
 void TForm1::writeStartText()

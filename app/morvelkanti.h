@@ -195,6 +195,7 @@ private:
     void applyControlSettings();
     void setUpKeyboardOrder();
     void connectHandlers();
+    void setLoopBarMaxima();
     void writeStartText();
     void writeStopText();
     void stamp(core::StampKind kind, int run, const core::TextLayout& layout);

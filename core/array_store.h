@@ -13,13 +13,15 @@ inline constexpr int MaxArrays = 1000;
 inline constexpr int MaxElements = 10000;
 
 // MaxArrays arrays of MaxElements signed 32-bit integers, indexed from 1 in both dimensions,
-// stored as one contiguous block array by array. Zero-filled when created, never resized.
+// stored as one contiguous block array by array. Zero when created, never resized. The block
+// (40 MB) comes from zeroed pages of the system, so creating a table writes nothing, and only
+// the pages a fill writes take memory.
 class ArrayTable
 {
 public:
     static constexpr std::size_t Size = std::size_t{MaxArrays} * MaxElements;
 
-    ArrayTable() : m_data(std::make_unique<std::int32_t[]>(Size)) {}
+    ArrayTable();
 
     // Element [r][i], r in 1..MaxArrays, i in 1..MaxElements; nothing checks the range.
     std::int32_t& operator()(int r, int i) { return m_data[offset(r, i)]; }
@@ -38,7 +40,12 @@ private:
         return std::size_t(r - 1) * MaxElements + std::size_t(i - 1);
     }
 
-    std::unique_ptr<std::int32_t[]> m_data;
+    struct FreeDeleter
+    {
+        void operator()(std::int32_t* p) const;
+    };
+
+    std::unique_ptr<std::int32_t[], FreeDeleter> m_data;
 };
 
 // One entry per run, indexed from 1 by the run number.

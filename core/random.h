@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 
@@ -11,17 +12,13 @@ namespace core {
 class Random
 {
 public:
-    // Seeded once from the clock, so that two starts at different times draw different
-    // sequences.
-    Random() { seed(seedFromClock()); }
-    explicit Random(std::uint64_t seedValue) { seed(seedValue); }
+    // Reads no clock: its owner seeds it once, before the first draw (the window does it in
+    // FormCreate, from the clock, so that two starts at different times draw different
+    // sequences). Until then it holds the fixed state of seed 0.
+    Random() = default;
+    explicit Random(std::uint64_t seedValue) : m_state(stateOf(seedValue)) {}
 
-    void seed(std::uint64_t seedValue)
-    {
-        std::uint64_t s = seedValue;
-        for (auto& word : m_state)
-            word = splitmix64(s);
-    }
+    void seed(std::uint64_t seedValue) { m_state = stateOf(seedValue); }
 
     // Uniform in 0..n-1; a bound of 0 yields 0. Every call advances the generator.
     std::uint32_t draw(std::uint32_t n)
@@ -49,7 +46,16 @@ public:
     }
 
 private:
-    static std::uint64_t splitmix64(std::uint64_t& s)
+    static constexpr std::array<std::uint64_t, 4> stateOf(std::uint64_t seedValue)
+    {
+        std::array<std::uint64_t, 4> state{};
+        std::uint64_t s = seedValue;
+        for (auto& word : state)
+            word = splitmix64(s);
+        return state;
+    }
+
+    static constexpr std::uint64_t splitmix64(std::uint64_t& s)
     {
         std::uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
         z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -72,7 +78,8 @@ private:
         return static_cast<std::uint32_t>(result >> 32);
     }
 
-    std::uint64_t m_state[4]{};
+    // Computed when compiling, so that making a generator costs nothing.
+    std::array<std::uint64_t, 4> m_state = stateOf(0);
 };
 
 } // namespace core

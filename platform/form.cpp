@@ -1,26 +1,37 @@
 #include "platform/form.h"
 
-#include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace platform {
 
 Form::Form(QSize clientSize, QWidget* parent)
-    : QScrollArea(parent), m_client(new QWidget), m_clientSize(clientSize)
+    : QWidget(parent), m_scroller(new QScrollArea(this)), m_client(new QWidget),
+      m_clientSize(clientSize)
 {
-    setFrameShape(QFrame::NoFrame);
+    m_scroller->setFrameShape(QFrame::NoFrame);
     // The window itself is no stop of the keyboard order; only its controls are.
-    setFocusPolicy(Qt::NoFocus);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroller->setFocusPolicy(Qt::NoFocus);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_client->setMinimumSize(clientSize);
-    setWidget(m_client);
+    m_scroller->setWidget(m_client);
     // The client grows with the window but never below its laid-out size, where the scroll
     // bars take over.
-    setWidgetResizable(true);
-    m_client->installEventFilter(this);
+    m_scroller->setWidgetResizable(true);
     resize(clientSize);
+}
+
+void Form::setBottomWidget(QWidget* widget)
+{
+    m_bottom = widget;
+    if (m_bottom) {
+        // It stays where it is when the area above it scrolls.
+        m_bottom->setParent(this);
+        m_bottom->show();
+    }
+    layoutParts();
 }
 
 void Form::setDefaultButton(QPushButton* button)
@@ -39,7 +50,7 @@ void Form::keyPressEvent(QKeyEvent* event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (!enter || modifiers != Qt::NoModifier) {
-        QScrollArea::keyPressEvent(event);
+        QWidget::keyPressEvent(event);
         return;
     }
     // Only keys the focused control left alone get here: a push button takes Enter itself.
@@ -50,23 +61,17 @@ void Form::keyPressEvent(QKeyEvent* event)
 
 void Form::resizeEvent(QResizeEvent* event)
 {
-    QScrollArea::resizeEvent(event);
-    layoutBottom();
+    QWidget::resizeEvent(event);
+    layoutParts();
 }
 
-bool Form::eventFilter(QObject* watched, QEvent* event)
+void Form::layoutParts()
 {
-    if (watched == m_client && event->type() == QEvent::Resize)
-        layoutBottom();
-    return QScrollArea::eventFilter(watched, event);
-}
-
-void Form::layoutBottom()
-{
-    if (!m_bottom)
-        return;
-    const int height = m_bottom->height();
-    m_bottom->setGeometry(0, m_client->height() - height, m_client->width(), height);
+    const int bottomHeight = m_bottom ? m_bottom->height() : 0;
+    m_client->setMinimumSize(m_clientSize.width(), m_clientSize.height() - bottomHeight);
+    m_scroller->setGeometry(0, 0, width(), height() - bottomHeight);
+    if (m_bottom)
+        m_bottom->setGeometry(0, height() - bottomHeight, width(), bottomHeight);
 }
 
 } // namespace platform

@@ -2,26 +2,29 @@
 
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QWidget>
+
+class QScrollArea;
 
 namespace platform {
 
-// A top-level window whose fixed-size client area scrolls when the window is made smaller;
-// widening it widens only the widgets anchored to the bottom edge (the status bar). It gives
-// the window a default button, as dialogs have: Enter presses it while the focus is on a
-// control that is not a button, and nothing while it is disabled or hidden.
-class Form : public QScrollArea
+// A top-level window with a fixed-size client area. A widget anchored to the bottom edge (the
+// status bar) spans the window's width and stays on its bottom edge; when the window is made
+// smaller than the client area, the area above it scrolls. Widening the window widens only
+// the bottom widget. It gives the window a default button, as dialogs have: Enter presses it
+// while the focus is on a control that is not a button, and nothing while it is disabled or
+// hidden.
+class Form : public QWidget
 {
     Q_OBJECT
 public:
     explicit Form(QSize clientSize, QWidget* parent = nullptr);
 
+    // Where the controls go; the bottom widget is moved out of it by setBottomWidget().
     QWidget* clientArea() const { return m_client; }
-    void setBottomWidget(QWidget* widget)
-    {
-        m_bottom = widget;
-        layoutBottom();
-    }
+    // The part of the window that scrolls: everything above the bottom widget.
+    QScrollArea* scrollArea() const { return m_scroller; }
+    void setBottomWidget(QWidget* widget);
 
     QPushButton* defaultButton() const { return m_defaultButton; }
     void setDefaultButton(QPushButton* button);
@@ -29,11 +32,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void layoutBottom();
+    void layoutParts();
 
+    QScrollArea* m_scroller;
     QWidget* m_client;
     QPointer<QWidget> m_bottom;
     QPointer<QPushButton> m_defaultButton;

@@ -3,11 +3,14 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
+
+class QAbstractButton;
 
 namespace platform {
 
@@ -16,7 +19,8 @@ namespace platform {
 // system messages (the close request among them) through every interval; the user's input
 // (mouse, keys, wheel, shortcuts) is held back meanwhile and delivered, in order, when the
 // hold ends. So a click made during the work waits for it instead of being lost, and the
-// desktop never sees a window that has stopped answering.
+// desktop never sees a window that has stopped answering. While input is held, the program's
+// windows show the busy cursor.
 class InputHold : public QObject
 {
     Q_OBJECT
@@ -40,6 +44,10 @@ public:
     // Forgets the held input, for when the windows it was meant for are going away.
     void dropHeldInput() { m_held.clear(); }
 
+    // A click on the button (pressed and released on it) or its access key is taken out of
+    // the held input and clicks it at once: the way to end the program must not wait.
+    void clickAtOnce(QAbstractButton* button) { m_atOnce.emplace_back(button); }
+
     std::size_t heldCount() const { return m_held.size(); }
     // Time spent handling pending events so far, so that work timed around poll() can leave
     // it out.
@@ -49,10 +57,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One piece of held input, made anew when it is delivered: the mouse events of a device
+    // share its current point, so a kept copy would carry wherever the pointer went last.
+    struct Held
+    {
+        QPointer<QObject> receiver;
+        QEvent::Type type;
+        Qt::MouseButton button = Qt::NoButton; // mouse events: the button and where it was
+        QPointF position;
+        std::function<std::unique_ptr<QEvent>()> make;
+    };
+
+    static Held keep(QObject* receiver, const QEvent* event);
+    QAbstractButton* atOnceButtonAt(QObject* window, QPointF position) const;
+    bool clickedAtOnce(QObject* watched, QEvent* event);
+
     QElapsedTimer m_clock;
     int m_intervalMs;
     std::int64_t m_pumpedNs = 0;
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
+    std::vector<Held> m_held;
+    std::vector<QPointer<QAbstractButton>> m_atOnce;
 };
 
 } // namespace platform

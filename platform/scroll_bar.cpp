@@ -2,6 +2,7 @@
 
 #include "platform/slider_keys.h"
 
+#include <QPalette>
 #include <QtGlobal>
 
 namespace platform {
@@ -12,6 +13,12 @@ ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
     // The thumb keeps its minimal size; page actions use the large step instead.
     setPageStep(0);
     setFocusPolicy(Qt::StrongFocus);
+    // The track is a checker of white and the 3-D face colour whatever colour the container
+    // has, as the platform draws it; the style would take the container's colour instead.
+    QPalette own = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        own.setBrush(group, QPalette::Window, own.brush(group, QPalette::Button));
+    setPalette(own);
     connect(this, &QAbstractSlider::valueChanged, this, &ScrollBar::changed);
     connect(this, &QAbstractSlider::actionTriggered, this, &ScrollBar::applyLargeStep);
 }

@@ -13,11 +13,20 @@
 #include "platform/up_down.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,7 +103,7 @@ const Expected Controls[] = {
     {"LabelNumberUnsort",    Lbl,                     "GroupBox3",           {120, 208, 7, 16},    F1,         true,  true,  "1"},
     {"ListBoxUnsorted",      "platform::ListBox",     "GroupBox3",           {24, 40, 121, 161},   W,          true,  true,  ""},
     {"StaticText4",          Static,                  "GroupBox3",           {16, 16, 147, 20},    F2,         true,  true,  "unsortiertes Ausgangsfeld"},
-    {"EditArrayNumber",      Edit,                    "GroupBox3",           {824, 224, 41, 26},   F7,         false, true,  "1"},
+    {"EditArrayNumber",      Edit,                    "GroupBox3",           {820, 224, 45, 26},   F7,         false, true,  "1"},
     {"ScrollBarArrayNumber", "platform::ScrollBar",   "GroupBox3",           {24, 232, 681, 16},   W,          true,  true,  ""},
     {"StaticText8",          Static,                  "GroupBox3",           {8, 232, 10, 17},     W,          true,  true,  "1"},
     {"StaticText9",          Static,                  "GroupBox3",           {752, 232, 61, 17},   W,          true,  true,  "Feldnummer"},
@@ -177,9 +186,10 @@ TEST_F(LayoutTest, EveryControlStandsAsLaidOut)
         auto* control = form->findChild<QWidget*>(QString::fromLatin1(expected.name));
         ASSERT_NE(control, nullptr);
         EXPECT_STREQ(control->metaObject()->className(), expected.className);
-        const QString parent = control->parentWidget() == form->clientArea()
-                                   ? QString()
-                                   : control->parentWidget()->objectName();
+        // The window's client area: the part that scrolls, or the bottom edge below it.
+        const bool inClientArea =
+            control->parentWidget() == form->clientArea() || control->parentWidget() == form.get();
+        const QString parent = inClientArea ? QString() : control->parentWidget()->objectName();
         EXPECT_EQ(parent, QString::fromLatin1(expected.parent));
         EXPECT_EQ(control->geometry(), expected.geometry);
         EXPECT_EQ(shownText(control), QString::fromUtf8(expected.text));
@@ -200,23 +210,164 @@ TEST_F(LayoutTest, EveryControlStandsAsLaidOut)
     }
 }
 
-TEST_F(LayoutTest, GroupColoursReachTheirChildren)
+// Resizing moves and resizes nothing but the status bar, which spans the window's bottom edge
+// at every size and scroll position; a window smaller than the client area scrolls the rest.
+TEST_F(LayoutTest, StatusBarStaysOnTheBottomEdge)
 {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QSize sizes[] = {{1369, 708}, {1600, 800}, {800, 400}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(size.width());
+        form->resize(size);
+        QApplication::processEvents();
+        const bool scrolls = size.width() < 1369;
+        EXPECT_EQ(form->scrollArea()->verticalScrollBar()->isVisible(), scrolls);
+        for (QScrollBar* bar :
+             {form->scrollArea()->verticalScrollBar(), form->scrollArea()->horizontalScrollBar()}) {
+            bar->setValue(bar->maximum());
+            QApplication::processEvents();
+            EXPECT_EQ(QRect(form->StatusBarStat->mapTo(form.get(), QPoint(0, 0)),
+                            form->StatusBarStat->size()),
+                      QRect(0, size.height() - 19, size.width(), 19));
+            EXPECT_EQ(form->Panel1->geometry(), QRect(0, 0, 1369, 689));
+            bar->setValue(0);
+        }
+    }
+}
+
+// The columns of an image area that hold anything but the background colour: first, last and
+// how many.
+struct Ink
+{
+    int first = -1;
+    int last = -1;
+    int columns = 0;
+};
+
+Ink inkIn(const QImage& image, const QRect& area, QRgb background)
+{
+    Ink ink;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool inked = false;
+        for (int y = area.top(); y <= area.bottom() && !inked; ++y)
+            inked = (image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF);
+        if (!inked)
+            continue;
+        if (ink.first < 0)
+            ink.first = x;
+        ink.last = x;
+        ++ink.columns;
+    }
+    return ink;
+}
+
+// The text as the font draws it with nothing around it.
+Ink inkOf(const QString& text, const QFont& font)
+{
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(20, 30, text);
+    painter.end();
+    return inkIn(image, image.rect(), qRgb(255, 255, 255));
+}
+
+// Every number a label or an edit can show is readable in full at its widest: the run count
+// 1000, the last element index 9999, array number 1000 and two-digit stamp fields. A label
+// must be as wide as its text and end inside its container's frame; an edit must show all of
+// its text's ink inside its frame, clear of the frame.
+TEST_F(LayoutTest, EveryNumberIsReadableInFullAtItsWidest)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->TrackBarDurchlauf->setPosition(1000);
+    form->RadioGroupCount->setItemIndex(5);
+    core::TimeTable* const tables[] = {
+        &store->MonthBegins,  &store->DayBegins, &store->HourBegins, &store->MinuteBegins,
+        &store->SecondBegins, &store->MonthEnd,  &store->DayEnd,     &store->HourEnd,
+        &store->MinuteEnd,    &store->SecondEnd};
+    const int widest[] = {12, 28, 23, 58, 59, 12, 31, 20, 59, 48};
+    for (int t = 0; t < 10; ++t)
+        (*tables[t])(1000) = widest[t];
+    form->ScrollBarArrayNumber->setPosition(1000);
+    form->LabelNumberSorted->show();
+    QApplication::processEvents();
+
+    for (platform::Label* label :
+         {form->LabelDurchlauf, form->LabelArrayNumber, form->LabelAussen, form->LabelInnen,
+          form->LabelNumberUnsort, form->LabelNumberSorted}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_THAT(label->caption(), testing::AnyOf(QString("1000"), QString("9999")));
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->caption()));
+        EXPECT_LE(label->geometry().right(), label->parentWidget()->contentsRect().right());
+    }
+
+    for (QLineEdit* edit :
+         {form->EditDurchlauf, form->EditArrayNumber, form->EditMonthBegins, form->EditDayBegins,
+          form->EditHourBegins, form->EditMinuteBegins, form->EditSecondBegins, form->EditMonthEnd,
+          form->EditDayEnd, form->EditHourEnd, form->EditMinuteEnd, form->EditSecondEnd}) {
+        SCOPED_TRACE(edit->objectName().toStdString() + " " + edit->text().toStdString());
+        const QImage image = edit->grab().toImage();
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const QRect inside = edit->rect().adjusted(frame, frame, -frame, -frame);
+        const Ink shown = inkIn(image, inside, image.pixel(inside.topLeft()));
+        const Ink whole = inkOf(edit->text(), edit->font());
+        EXPECT_GT(shown.first, inside.left()) << "clear of the frame on the left";
+        EXPECT_LT(shown.last, inside.right()) << "clear of the frame on the right";
+        EXPECT_GE(shown.last - shown.first, whole.last - whole.first - 1) << "all of the text";
+    }
+}
+
+// The colour most of a control's pixels have on screen.
+QRgb mainColour(QWidget* window, QWidget* control)
+{
+    const QImage image =
+        window->grab(QRect(control->mapTo(window, QPoint(0, 0)), control->size())).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) & 0xFFFFFF];
+    return std::max_element(counts.begin(), counts.end()).key();
+}
+
+// Labels, static texts, radio groups and the track bar take their container's colour; buttons,
+// the scroll bars and the progress bars keep the system's 3-D face colour, as the platform
+// draws them.
+TEST_F(LayoutTest, GroupColoursReachTheControlsThatTakeThem)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QRgb grey = qRgb(160, 160, 164) & 0xFFFFFF;
+    const QRgb sky = qRgb(166, 202, 240) & 0xFFFFFF;
+    const QRgb info = form->palette().color(QPalette::ToolTipBase).rgb() & 0xFFFFFF;
+    const QRgb face = QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFF;
     const struct
     {
-        QWidget* child;
-        QColor colour;
+        QWidget* control;
+        QRgb colour;
     } cases[] = {
-        {form->TrackBarDurchlauf, QColor(160, 160, 164)},
-        {form->RadioGroupCount, QColor(160, 160, 164)},
-        {form->BitBtnFill, QColor(160, 160, 164)},
-        {form->LabelArrayNumber, form->palette().color(QPalette::ToolTipBase)},
-        {form->LabelInnen, QColor(166, 202, 240)},
-        {form->StaticText26, QColor(166, 202, 240)},
+        {form->TrackBarDurchlauf, grey},
+        {form->RadioGroupCount, grey},
+        {form->StaticText2, grey},
+        {form->LabelArrayNumber, info},
+        {form->StaticText9, info},
+        {form->LabelInnen, sky},
+        {form->StaticText26, sky},
+        {form->BitBtnFill, face},
+        {form->BitBtnEscape, face},
+        {form->ButtonSort, face},
+        {form->UpDownDurchlauf, face},
+        {form->TabControlAlgorithm->tabBar()->findChild<QToolButton*>("ScrollLeftButton"), face},
+        {form->ScrollBarArrayNumber, face},
+        {form->ProgressBarSort, face},
+        {form->ProgressBarInnen, face},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.child->objectName().toStdString());
-        EXPECT_EQ(c.child->palette().color(QPalette::Window), c.colour);
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        EXPECT_EQ(QColor(mainColour(form.get(), c.control)).name(), QColor(c.colour).name());
     }
 }
 
@@ -241,10 +392,12 @@ TEST_F(LayoutTest, KindSettings)
     EXPECT_EQ(form->ScrollBarArrayNumber->pageStep(), 0);
     EXPECT_EQ(form->ScrollBarArrayNumber->orientation(), Qt::Horizontal);
 
-    for (platform::ProgressBar* bar :
-         {form->ProgressBarSort, form->ProgressBarAussen, form->ProgressBarInnen}) {
+    // The bars end where their labels say: the run count 2, and 9 for 10 elements.
+    const std::pair<platform::ProgressBar*, int> bars[] = {
+        {form->ProgressBarSort, 2}, {form->ProgressBarAussen, 9}, {form->ProgressBarInnen, 9}};
+    for (const auto& [bar, maximum] : bars) {
         EXPECT_EQ(bar->minimum(), 0);
-        EXPECT_EQ(bar->maximum(), 2);
+        EXPECT_EQ(bar->maximum(), maximum);
         EXPECT_EQ(bar->position(), 0);
     }
 

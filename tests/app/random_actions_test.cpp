@@ -145,7 +145,7 @@ struct Model
     int presort = 0;
     int tab = 0;
     int largeStep = 1;
-    int progressMax = 2;
+    int numberSorted = 1; // the caption under the sorted list
     std::vector<std::int32_t> unsortedList;
     std::vector<std::int32_t> sortedList;
     bool listsChanged = false;
@@ -593,7 +593,6 @@ bool RandomActionsTest::enterKey()
 void RandomActionsTest::runCountAction(int runs)
 {
     model.runs = runs;
-    model.progressMax = runs;
     if (model.shown > runs) {
         model.scrollEnabled = true;
         browseTo(runs);
@@ -605,6 +604,7 @@ void RandomActionsTest::browseTo(int position)
     if (position == model.shown)
         return;
     model.shown = position;
+    model.numberSorted = position;
     relist();
 }
 
@@ -628,6 +628,7 @@ void RandomActionsTest::modelSort()
 {
     model.phase = Model::Phase::Sorted;
     model.sortedOnce = true;
+    model.numberSorted = model.shown;
     model.sortedList = arrayValues(store->SortedArrays, model.shown, model.elements());
     model.listsChanged = true;
     sortedNow = true;
@@ -649,7 +650,7 @@ void RandomActionsTest::modelRetry()
 {
     model.phase = Model::Phase::Retried;
     model.scrollEnabled = false;
-    model.progressMax = 2;
+    model.numberSorted = 1;
     model.unsortedList.clear();
     model.sortedList.clear();
     model.listsChanged = true;
@@ -725,13 +726,18 @@ std::vector<std::string> RandomActionsTest::check()
                 model.largeStep);
     expectEqual(faults, "track bar position", f.TrackBarDurchlauf->position(), runs);
     expectEqual(faults, "up-down position", int(f.UpDownDurchlauf->position()), runs);
-    expectEqual(faults, "sort bar maximum", f.ProgressBarSort->maximum(), model.progressMax);
+    // The bars end where their labels say.
+    expectEqual(faults, "sort bar maximum", f.ProgressBarSort->maximum(), runs);
+    expectEqual(faults, "pass bar maximum", f.ProgressBarAussen->maximum(), model.elements() - 1);
+    expectEqual(faults, "step bar maximum", f.ProgressBarInnen->maximum(), model.elements() - 1);
     const std::string runsText = std::to_string(runs);
     expectEqual(faults, "EditDurchlauf", f.EditDurchlauf->text().toStdString(), runsText);
     expectEqual(faults, "LabelDurchlauf", f.LabelDurchlauf->caption().toStdString(), runsText);
     expectEqual(faults, "LabelArrayNumber", f.LabelArrayNumber->caption().toStdString(), runsText);
     expectEqual(faults, "LabelNumberUnsort", f.LabelNumberUnsort->caption().toStdString(),
                 std::to_string(shown));
+    expectEqual(faults, "LabelNumberSorted", f.LabelNumberSorted->caption().toStdString(),
+                std::to_string(model.numberSorted));
     const std::string lastIndex = std::to_string(model.elements() - 1);
     expectEqual(faults, "LabelAussen", f.LabelAussen->caption().toStdString(), lastIndex);
     expectEqual(faults, "LabelInnen", f.LabelInnen->caption().toStdString(), lastIndex);

@@ -1,9 +1,12 @@
-// Resources: many working cycles keep the resident memory where the first ones left it. Built
-// only without the sanitizers, whose shadow memory and quarantine would be measured instead.
+// Resources: the store takes memory only where a fill writes, and many working cycles keep the
+// resident memory where the first ones left it. Built only without the sanitizers, whose
+// shadow memory and quarantine would be measured instead.
 #include "cycle_fixture.h"
 #include "platform/tab_control.h"
 
 #include <QCoreApplication>
+#include <QTest>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +22,39 @@ long long residentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+constexpr long long MiB = 1024 * 1024;
+
+// Right after start the window holds little more than a bare Qt window of its size: the
+// store's two tables (80 MB) come from zeroed pages of the system and take memory only once a
+// fill writes them, which a full fill of 1000 arrays of 10000 elements does.
+TEST(ResidentMemoryTest, TheTablesTakeMemoryOnlyOnceAFillWritesThem)
+{
+    QWidget qtAlone;
+    qtAlone.resize(1369, 708);
+    qtAlone.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&qtAlone));
+    const long long bare = residentBytes();
+
+    const auto store = std::make_unique<core::ArrayStore>();
+    core::Random random;
+    platform::DateTimeTexts texts;
+    TForm1 form({*store, random, texts, std::uint64_t{1}});
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const long long started = residentBytes();
+
+    form.TrackBarDurchlauf->setPosition(1000);
+    form.RadioGroupCount->setItemIndex(5);
+    form.BitBtnFill->click();
+    const long long filled = residentBytes();
+
+    std::printf("resident: bare Qt window %lld MiB, window at start %+lld MiB, after a full "
+                "fill %+lld MiB\n",
+                bare / MiB, (started - bare) / MiB, (filled - started) / MiB);
+    EXPECT_LT(started - bare, 20 * MiB);
+    EXPECT_GT(filled - started, 64 * MiB);
+}
+
 class ResourcesTest : public testing_support::CycleFixture
 {
 };
@@ -27,7 +63,7 @@ TEST_F(ResourcesTest, FillSortRetryCyclesLeaveTheResidentMemoryAlone)
 {
     constexpr int Tabs = 9;
     constexpr int Cycles = 50;
-    constexpr long long Tolerance = 5LL * 1024 * 1024;
+    constexpr long long Tolerance = 5 * MiB;
     form->show();
     setRuns(100);
     ASSERT_GT(residentBytes(), 0);

@@ -223,7 +223,7 @@ TEST_F(SettingsTest, UpDownStepsTheRunCountAndStopsAtBothEnds)
     }
 }
 
-TEST_F(SettingsTest, ElementCountChoiceSetsCountAndLabelsButNotTheBarMaxima)
+TEST_F(SettingsTest, ElementCountChoiceSetsCountLabelsAndTheLoopBarEnds)
 {
     form->show();
     const struct
@@ -238,8 +238,8 @@ TEST_F(SettingsTest, ElementCountChoiceSetsCountAndLabelsButNotTheBarMaxima)
         EXPECT_EQ(store->ElementCount, c.count);
         EXPECT_EQ(form->LabelAussen->caption(), QString::number(c.count - 1));
         EXPECT_EQ(form->LabelInnen->caption(), QString::number(c.count - 1));
-        EXPECT_EQ(form->ProgressBarAussen->maximum(), 2);
-        EXPECT_EQ(form->ProgressBarInnen->maximum(), 2);
+        EXPECT_EQ(form->ProgressBarAussen->maximum(), c.count - 1);
+        EXPECT_EQ(form->ProgressBarInnen->maximum(), c.count - 1);
     }
 }
 

@@ -4,18 +4,26 @@
 #include "platform/bit_button.h"
 #include "platform/error_box.h"
 #include "platform/image.h"
+#include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/progress_bar.h"
 #include "platform/radio_group.h"
+#include "platform/scroll_bar.h"
 #include "platform/status_bar.h"
 #include "platform/tab_control.h"
 #include "platform/track_bar.h"
 #include "window_fixture.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -128,10 +136,27 @@ TEST_F(SortTest, ProgressBarsStandWhereTheLastRunLeftThem)
     EXPECT_EQ(form->ProgressBarSort->position(), 3);
     EXPECT_EQ(form->ProgressBarAussen->position(), passes);
     EXPECT_EQ(form->ProgressBarInnen->position(), 50);
-    // The ranges are not the sort's to change.
+    // The ranges are not the sort's to change: the run count and N - 1, as the labels say.
     EXPECT_EQ(form->ProgressBarSort->maximum(), 3);
-    EXPECT_EQ(form->ProgressBarAussen->maximum(), 2);
-    EXPECT_EQ(form->ProgressBarInnen->maximum(), 2);
+    EXPECT_EQ(form->ProgressBarAussen->maximum(), 99);
+    EXPECT_EQ(form->ProgressBarInnen->maximum(), 99);
+}
+
+// A retry sets the number under the sorted list back to 1 while array 5 stays shown; the next
+// sort lists array 5 there and names it.
+TEST_F(SortTest, TheNumberUnderTheSortedListNamesTheArrayShown)
+{
+    fill(10, 0);
+    form->ScrollBarArrayNumber->setPosition(5);
+    form->BitBtnRetry->click();
+    ASSERT_EQ(form->LabelNumberSorted->caption(), "1");
+    form->BitBtnFill->click();
+
+    form->ButtonSort->click();
+
+    EXPECT_EQ(form->ListBoxSorted->value(0), store->SortedArrays(5, 1));
+    EXPECT_EQ(form->LabelNumberSorted->caption(), "5");
+    EXPECT_EQ(form->LabelNumberUnsort->caption(), "5");
 }
 
 TEST_F(SortTest, StampsAndStatusTexts)
@@ -188,6 +213,119 @@ TEST_F(SortTest, AnUnreadableTimeEndsTheSortWithTheErrorBox)
     EXPECT_EQ(form->ListBoxSorted->count(), 0) << "no listing";
     EXPECT_FALSE(form->ButtonSort->isEnabled());
     EXPECT_TRUE(form->BitBtnRetry->isEnabled());
+}
+
+// A click as the window system delivers it: press and release at the control, sent to the
+// window, each handled before the next is made.
+void clickAsTheWindowSystemDoes(TForm1& form, QWidget* control)
+{
+    const QPointF at = control->mapTo(&form, control->rect().center());
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, form.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(form.windowHandle(), &event);
+    }
+}
+
+// The ways to close the window act while the runs hold every other input: the window closes
+// and the sort ends after the run in progress. The busy cursor shows while the runs go on.
+TEST_F(SortTest, ClosingDuringTheSortEndsItAfterTheRunInProgress)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(TForm1&)> close;
+    } cases[] = {
+        {"close request",
+         [](TForm1& f) {
+             QCloseEvent request;
+             QCoreApplication::sendEvent(f.windowHandle(), &request);
+         }},
+        {"click on Schließen",
+         [](TForm1& f) {
+             clickAsTheWindowSystemDoes(f, f.BitBtnClose);
+         }},
+        {"Alt+C",
+         [](TForm1& f) {
+             QTest::keyClick(f.windowHandle(), Qt::Key_C, Qt::AltModifier);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        form = std::make_unique<TForm1>(
+            TForm1::Services{*store, random, texts, std::uint64_t{20261217}});
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        fill(5, 1);
+        const std::vector<std::int32_t> fourth = sorted(4);
+        const QString stopBefore = form->StatusBarStat->panelText(1);
+        QList<Qt::CursorShape> cursors;
+        bool closed = false;
+        onClockRead = [&] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            cursors << (cursor ? cursor->shape() : Qt::ArrowCursor);
+            if (!closed && form->ProgressBarSort->position() == 3) {
+                closed = true;
+                c.close(*form);
+            }
+        };
+
+        form->ButtonSort->click();
+        onClockRead = nullptr;
+
+        EXPECT_FALSE(form->isVisible());
+        for (int r = 1; r <= 3; ++r) {
+            const std::vector<std::int32_t> run = sorted(r);
+            EXPECT_TRUE(std::is_sorted(run.begin(), run.end())) << "run " << r;
+        }
+        EXPECT_EQ(sorted(4), fourth) << "no run after the one in progress";
+        EXPECT_EQ(form->StatusBarStat->panelText(1), stopBefore) << "no stop text";
+        // The start text reads the clock before the runs; every stamp after it is inside them.
+        ASSERT_GT(cursors.size(), 2);
+        EXPECT_EQ(cursors.mid(2), QList<Qt::CursorShape>(cursors.size() - 2, Qt::WaitCursor));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+// The same error in the end stamp of run 1, whose array the run has already sorted: that array
+// stays sorted, the start stamp and its edits stand, the end stamp keeps the fields before the
+// bad one, and nothing after it happens.
+TEST_F(SortTest, AnUnreadableEndStampEndsTheSortAfterItsRun)
+{
+    fill(2, 0);
+    const std::vector<std::int32_t> secondArray = sorted(2);
+    const QString stopBefore = form->StatusBarStat->panelText(1);
+    // The start text and the start stamp read the clock twice each; the end stamp comes next.
+    int reads = 0;
+    onClockRead = [&] {
+        if (++reads == 5)
+            texts.setLayout({QStringLiteral("dd.MM.yy"), QStringLiteral("HH:mm:s'A'"),
+                             QStringLiteral("AM"), QStringLiteral("PM")});
+    };
+
+    form->ButtonSort->click();
+    onClockRead = nullptr;
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "'4A' ist kein gültiger Integerwert.");
+    const std::vector<std::int32_t> first = sorted(1);
+    EXPECT_TRUE(std::is_sorted(first.begin(), first.end())) << "the run was done";
+    EXPECT_EQ(sorted(2), secondArray) << "no second run";
+    EXPECT_EQ(store->SecondBegins(1), 4);
+    EXPECT_EQ(store->MonthEnd(1), 12);
+    EXPECT_EQ(store->DayEnd(1), 13);
+    EXPECT_EQ(store->HourEnd(1), 21);
+    EXPECT_EQ(store->MinuteEnd(1), 7);
+    EXPECT_EQ(store->SecondEnd(1), 0) << "the bad field keeps its old value";
+    EXPECT_EQ(store->MonthBegins(2), 0) << "no second start stamp";
+    EXPECT_EQ(timeEdits(), QStringList({"12", "13", "21", "7", "4", "", "", "", "", ""}))
+        << "the start stamp's edits, none of the failing stamp's";
+    EXPECT_EQ(form->StatusBarStat->panelText(1), stopBefore) << "no stop text";
+    EXPECT_EQ(form->ListBoxSorted->count(), 0) << "no listing";
+    EXPECT_EQ(form->ProgressBarSort->position(), 1);
+    EXPECT_FALSE(form->ButtonSort->isEnabled());
 }
 
 // Every tab sorts with its own algorithm: each run leaves its array ascending with the same

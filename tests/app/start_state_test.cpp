@@ -11,6 +11,8 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -194,6 +196,33 @@ TEST_F(StartStateTest, ATabChangeLeavesTheBodyAlone)
     EXPECT_TRUE(form->StaticText20->isVisibleTo(form.get()));
     EXPECT_EQ(form->RadioGroupCount->itemIndex(), 0);
     EXPECT_EQ(store->ElementCount, 10);
+}
+
+// The icon the task bar and window switcher show: the chart on a white ground, silver axis at
+// the left, black curve at the right.
+TEST_F(StartStateTest, WindowHasItsIcon)
+{
+    const QImage icon = form->windowIcon().pixmap(32, 32).toImage();
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_EQ(icon.pixel(5, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(icon.pixel(1, 0) & 0xFFFFFF, 0xC0C0C0u);
+    EXPECT_EQ(icon.pixel(31, 1) & 0xFFFFFF, 0x000000u);
+}
+
+// Every picture the window library carries is linked in and readable, not only the icon.
+TEST_F(StartStateTest, EveryResourceIsThere)
+{
+    int pictures = 0;
+    QDirIterator it(QStringLiteral(":/sortierstatistik"), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        SCOPED_TRACE(path.toStdString());
+        QImageReader reader(path);
+        EXPECT_FALSE(reader.read().isNull()) << reader.errorString().toStdString();
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 1);
 }
 
 TEST_F(StartStateTest, CloseButtonClosesTheWindow)

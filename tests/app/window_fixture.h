@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -30,14 +31,21 @@ class WindowFixture : public ::testing::Test
 protected:
     WindowFixture()
         : store(std::make_unique<core::ArrayStore>()),
-          texts([this] { return now; },
-                platform::DateTimeLayout{QStringLiteral("dd.MM.yy"), QStringLiteral("HH:mm:ss"),
-                                         QStringLiteral("AM"), QStringLiteral("PM")}),
+          texts(
+              [this] {
+                  if (onClockRead)
+                      onClockRead();
+                  return now;
+              },
+              platform::DateTimeLayout{QStringLiteral("dd.MM.yy"), QStringLiteral("HH:mm:ss"),
+                                       QStringLiteral("AM"), QStringLiteral("PM")}),
           form(std::make_unique<TForm1>(
               TForm1::Services{*store, random, texts, std::uint64_t{20261217}}))
     {}
 
     QDateTime now{QDate(2024, 12, 13), QTime(21, 7, 4)};
+    // Runs at every reading of the clock, also in the middle of a sort.
+    std::function<void()> onClockRead;
     std::unique_ptr<core::ArrayStore> store;
     core::Random random{1};
     platform::DateTimeTexts texts;

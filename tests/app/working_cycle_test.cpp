@@ -257,11 +257,12 @@ TEST_F(WorkingCycleTest, AbortAndRetryChangeOnlyTheirPart)
         {"BitBtnEscape en", "n"},
         {"ScrollBarArrayNumber en", "n"},
         {"ScrollBarArrayNumber maximum", "5"},
-        {"ProgressBarSort maximum", "2"},
+        // The bars' ends follow their labels: the run count 5, and 99 for 100 elements.
+        {"ProgressBarSort maximum", "5"},
         {"ProgressBarSort position", "0"},
-        {"ProgressBarAussen maximum", "9"},
+        {"ProgressBarAussen maximum", "99"},
         {"ProgressBarAussen position", "0"},
-        {"ProgressBarInnen maximum", "9"},
+        {"ProgressBarInnen maximum", "99"},
         {"ProgressBarInnen position", "0"},
         {"ListBoxUnsorted", ""},
         {"ListBoxSorted", ""},
@@ -283,7 +284,8 @@ TEST_F(WorkingCycleTest, AbortAndRetryChangeOnlyTheirPart)
         Step action;
         QMap<QString, QString> changes;
     } cases[] = {
-        // Selecting item 0 runs RadioGroupCountClick, which recomputes the large step from 5.
+        // Selecting item 0 runs RadioGroupCountClick, which recomputes the large step from 5
+        // and the loop bars' ends from 10 elements.
         {"abort with 100 elements chosen",
          1,
          {Step::Fill},
@@ -292,11 +294,19 @@ TEST_F(WorkingCycleTest, AbortAndRetryChangeOnlyTheirPart)
                              {"ElementCount", "10"},
                              {"LabelAussen", "9"},
                              {"LabelInnen", "9"},
+                             {"ProgressBarAussen maximum", "9"},
+                             {"ProgressBarInnen maximum", "9"},
                              {"ScrollBarArrayNumber large step", "2"}})},
         {"abort with 10 elements chosen", 0, {Step::Fill}, Step::Escape, abortChanges},
         {"retry after fill", 1, {Step::Fill}, Step::Retry, retryChanges},
         {"retry after sort", 1, {Step::Fill, Step::Sort}, Step::Retry, retryChanges},
-        {"retry after abort", 1, {Step::Fill, Step::Escape}, Step::Retry, retryChanges},
+        // The abort went back to 10 elements.
+        {"retry after abort",
+         1,
+         {Step::Fill, Step::Escape},
+         Step::Retry,
+         with(retryChanges,
+              {{"ProgressBarAussen maximum", "9"}, {"ProgressBarInnen maximum", "9"}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

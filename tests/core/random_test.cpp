@@ -41,6 +41,24 @@ TEST(RandomTest, TheSameSeedRepeatsTheSequenceAndAnotherSeedDoesNot)
         ASSERT_EQ(reseeded.draw(20000), fresh.draw(20000));
 }
 
+// Making a generator reads no clock: the program seeds its one generator once, when the window
+// is created, and seeding it twice would only cost start-up time.
+TEST(RandomTest, ConstructionLeavesTheSeedingToItsOwner)
+{
+    core::Random first;
+    core::Random second;
+    core::Random zero(0);
+    for (int k = 0; k < 100; ++k) {
+        const std::uint32_t value = first.draw(1000000);
+        ASSERT_EQ(value, second.draw(1000000));
+        ASSERT_EQ(value, zero.draw(1000000));
+    }
+    first.seed(7);
+    core::Random fresh(7);
+    for (int k = 0; k < 100; ++k)
+        ASSERT_EQ(first.draw(20000), fresh.draw(20000));
+}
+
 // A bound that does not divide 2^32 is where a plain modulo would favour the small values;
 // Lemire's rejection keeps every value within a few percent of its share.
 TEST(RandomTest, EveryValueOfASmallRangeComesUpAboutEquallyOften)

@@ -134,6 +134,19 @@ colours_in() {
         sed -n 's/^ *\([0-9]*\):.*#\([0-9A-Fa-f]\{6\}\).*/\1 \2/p'
 }
 
+# How many pixels of a client rectangle X Y W H of the last screenshot are darker than LIMIT
+# (0..255) in every channel.
+count_darker() { # LIMIT X Y W H
+    local limit=$1 count hex n=0
+    shift
+    while read -r count hex; do
+        if ((16#${hex:0:2} < limit && 16#${hex:2:2} < limit && 16#${hex:4:2} < limit)); then
+            n=$((n + count))
+        fi
+    done < <(colours_in "$@")
+    echo "$n"
+}
+
 # A digest of the pixels in a client rectangle X Y W H of the last screenshot.
 pixels_digest() {
     convert -size "${E2E_SCREEN%x*}" -depth 8 -extract "$3x$4+$((SHOT_X + $1))+$((SHOT_Y + $2))" \

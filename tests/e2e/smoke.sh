@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# One working cycle of the real program, driven with real keys and clicks: Enter fills, a click
-# sorts, the scroll bar's arrow browses, "Wiederholen" starts over and "Schließen" ends the
-# program with exit code 0. After each step a screenshot must show what the step leaves on
-# screen; a check that fails keeps its screenshot in the working directory.
+# One working cycle of the real program, driven with real keys and clicks: the window's title
+# and icon as the window system has them, then Enter fills, a click sorts, the scroll bar's
+# arrow browses, "Wiederholen" starts over and "Schließen" ends the program with exit code 0.
+# After each step a screenshot must show what the step leaves on screen; a check that fails
+# keeps its screenshot in the working directory.
 # Usage: smoke.sh PROGRAM      (E2E_SHOTS=DIR keeps every step's screenshot there)
 set -euo pipefail
 here=$(dirname "$0")
@@ -28,7 +29,7 @@ PROGRESS_X=$((912 + 16 + 16)) PROGRESS_Y=$((64 + 24 + 40 + 8))
 # a left and a right stretch of 40 pixels that hold the thumb at position 1 and 2.
 TRACK_Y=$((GROUP3_Y + 232))
 TRACK_LEFT=$((GROUP3_X + 24 + 16)) TRACK_RIGHT=$((GROUP3_X + 24 + 681 - 16 - 40))
-ARRAY_NUMBER_X=$((GROUP3_X + 824 + 2)) ARRAY_NUMBER_Y=$((GROUP3_Y + 224 + 2)) # EditArrayNumber
+ARRAY_NUMBER_X=$((GROUP3_X + 820 + 2)) ARRAY_NUMBER_Y=$((GROUP3_Y + 224 + 2)) # EditArrayNumber
 SORT_X=$((GROUP2_X + 8 + 2)) SORT_Y=$((GROUP2_Y + 24 + 2))                 # ButtonSort's face
 
 RED=FF0000
@@ -57,13 +58,7 @@ none_of() { # COLOUR X Y W H
 }
 
 dark_count() { # X Y W H: pixels of text (every channel below 0x60)
-    local count hex n=0
-    while read -r count hex; do
-        if ((16#${hex:0:2} < 0x60 && 16#${hex:2:2} < 0x60 && 16#${hex:4:2} < 0x60)); then
-            n=$((n + count))
-        fi
-    done < <(colours_in "$@")
-    echo "$n"
+    count_darker $((0x60)) "$@"
 }
 
 has_text() { # WHAT X Y W H
@@ -76,12 +71,11 @@ no_text() { # WHAT X Y W H
     [ "$n" -eq 0 ] || { REASON="$n text pixels in $1"; return 1; }
 }
 
-# The track is a checker of white and the group's background; the thumb brings other colours.
+# The track is a checker of white and the 3-D face colour; only the thumb, a raised button,
+# brings darker edges.
 thumb_in() { # WHERE X
-    local other
-    other=$(colours_in "$2" "$TRACK_Y" 40 16 |
-        awk -v a="$WHITE" -v b="$INFO" '$2 != a && $2 != b { n += $1 } END { print n + 0 }')
-    [ "$other" -gt 0 ] || { REASON="no scroll bar thumb at the $1 end"; return 1; }
+    [ "$(count_darker $((0xC0)) "$2" "$TRACK_Y" 40 16)" -gt 0 ] ||
+        { REASON="no scroll bar thumb at the $1 end"; return 1; }
 }
 
 no_thumb_in() { # WHERE X
@@ -150,7 +144,7 @@ browsed() {
         return 1
     # Array 2 instead of array 1: another field number, and other elements (ten equal random
     # elements in a row would be needed to look alike).
-    [ "$(pixels_digest $ARRAY_NUMBER_X $ARRAY_NUMBER_Y 37 22)" != "$NUMBER_BEFORE" ] ||
+    [ "$(pixels_digest $ARRAY_NUMBER_X $ARRAY_NUMBER_Y 41 22)" != "$NUMBER_BEFORE" ] ||
         { REASON="the field number did not change"; return 1; }
     [ "$(pixels_digest $UNSORTED_X $LIST_Y $LIST_W $LIST_H)" != "$UNSORTED_BEFORE" ] ||
         { REASON="the unsorted list still shows the same elements"; return 1; }
@@ -191,13 +185,21 @@ start_program "$program"
 
 await start at_start
 
+# The window system gets the window's own title and its 32 x 32 icon, for the task bar and the
+# window switcher.
+title=$(xprop -id "$WINDOW" -notype _NET_WM_NAME)
+[ "$title" = '_NET_WM_NAME = "Statistik Sortieralgorithmen"' ] ||
+    { echo "step $step (start): the window system has $title" >&2; exit 1; }
+xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
+    { echo "step $step (start): the window has no 32 x 32 icon (_NET_WM_ICON)" >&2; exit 1; }
+
 # The track bar has the focus; Enter presses the default button "Felder definiert Füllen".
 xdotool key Return
 await fill filled
 
 click_client $((GROUP2_X + 8 + 72)) $((GROUP2_Y + 24 + 12)) # Sortieren
 await sort sorted
-NUMBER_BEFORE=$(pixels_digest $ARRAY_NUMBER_X $ARRAY_NUMBER_Y 37 22)
+NUMBER_BEFORE=$(pixels_digest $ARRAY_NUMBER_X $ARRAY_NUMBER_Y 41 22)
 UNSORTED_BEFORE=$(pixels_digest $UNSORTED_X $LIST_Y $LIST_W $LIST_H)
 
 click_client $((GROUP3_X + 24 + 681 - 8)) $((TRACK_Y + 8)) # the scroll bar's right arrow

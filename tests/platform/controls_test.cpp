@@ -10,12 +10,15 @@
 #include "platform/tab_control.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSizeGrip>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
 #include <vector>
@@ -320,6 +323,50 @@ TEST(Label, NewCaptionResizesToFitKeepingTheTopLeft)
     EXPECT_GE(label->height(), label->fontMetrics().height());
 }
 
+// In a box taller than its text, the text stands at the top left, not centred.
+TEST(StaticText, DrawsItsTextAtTheTopLeftOfItsBox)
+{
+    platform::StaticText text("Feldnummer");
+    text.setFont(platform::layoutFont("MS Sans Serif", 11));
+    text.resize(120, 40);
+    const QImage image = text.grab().toImage();
+    const QRgb ground = image.pixel(image.width() - 1, image.height() - 1);
+    int top = image.height();
+    int left = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground) {
+                top = std::min(top, y);
+                left = std::min(left, x);
+            }
+    EXPECT_LE(top, 3);
+    EXPECT_LE(left, 2);
+}
+
+// A caption that would run into the container's frame moves the label left just far enough;
+// a shorter one takes it back to its place.
+TEST(Label, StaysInsideTheFrameOfItsContainer)
+{
+    QGroupBox group("Fortschritt");
+    group.resize(417, 233);
+    auto* label = new platform::Label("2", &group);
+    label->setFont(platform::layoutFont("MS Sans Serif", 11));
+    label->setGeometry(392, 64, 6, 13);
+    const int frameInside = group.contentsRect().right();
+    ASSERT_LT(frameInside, 416);
+
+    label->setCaption("1000");
+    EXPECT_EQ(label->geometry().right(), frameInside);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("1000"));
+    EXPECT_EQ(label->y(), 64);
+
+    label->setCaption("99");
+    EXPECT_EQ(label->pos(), QPoint(392, 64));
+    label->setCaption("1000");
+    label->setCaption("1000");
+    EXPECT_EQ(label->geometry().right(), frameInside) << "the same caption again moves nothing";
+}
+
 TEST(StaticText, NeverTakesTheFocus)
 {
     platform::StaticText text("Hinweis");
@@ -427,6 +474,38 @@ TEST(TabControl, ChangingTheTabKeepsTheBodyAsItIs)
     }
     EXPECT_EQ(tabs.tabBar()->geometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(tabs.tabBar()->count(), 3);
+}
+
+// The row's scroll arrows are raised buttons with their whole frame, enabled or not: the
+// disabled left arrow's frame is the enabled right arrow's, only the glyph is greyed.
+TEST(TabControl, ScrollArrowsKeepTheirFrameWhenDisabled)
+{
+    platform::TabControl tabs(
+        {"Bubble-Sort", "Minimax", "Simple-Sort", "Shell-Sort", "Quick-Sort"});
+    tabs.resize(200, 100);
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    QToolButton* left = tabs.tabBar()->findChild<QToolButton*>("ScrollLeftButton");
+    QToolButton* right = tabs.tabBar()->findChild<QToolButton*>("ScrollRightButton");
+    ASSERT_TRUE(left && right);
+    ASSERT_TRUE(left->isVisible() && right->isVisible());
+    ASSERT_FALSE(left->isEnabled()) << "the row starts at the first tab";
+    ASSERT_EQ(left->size(), right->size());
+
+    const QImage leftImage = left->grab().toImage();
+    const QImage rightImage = right->grab().toImage();
+    const auto frame = [](const QImage& image) {
+        QList<QRgb> ring;
+        for (int x = 0; x < image.width(); ++x)
+            ring << image.pixel(x, 0) << image.pixel(x, 1) << image.pixel(x, image.height() - 2)
+                 << image.pixel(x, image.height() - 1);
+        for (int y = 0; y < image.height(); ++y)
+            ring << image.pixel(0, y) << image.pixel(1, y) << image.pixel(image.width() - 2, y)
+                 << image.pixel(image.width() - 1, y);
+        return ring;
+    };
+    EXPECT_EQ(frame(leftImage), frame(rightImage));
+    EXPECT_NE(leftImage, rightImage) << "the glyphs differ";
 }
 
 // --- Status bar --------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -122,22 +123,40 @@ TEST_F(FormLayoutTest, WiderWindowWidensOnlyTheBottomWidget)
     QApplication::processEvents();
     EXPECT_EQ(bottom->geometry(), QRect(0, 330, 600, 20));
     EXPECT_EQ(child->geometry(), QRect(30, 40, 100, 50));
-    EXPECT_FALSE(form.horizontalScrollBar()->isVisible());
-    EXPECT_FALSE(form.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(form.scrollArea()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form.scrollArea()->verticalScrollBar()->isVisible());
 }
 
-TEST_F(FormLayoutTest, SmallerWindowScrollsTheClientArea)
+// Only the area above the bottom widget scrolls: the bottom widget stays on the window's
+// bottom edge at every scroll position, and the client's last row can be scrolled into view
+// above it.
+TEST_F(FormLayoutTest, SmallerWindowScrollsOnlyTheAreaAboveTheBottomWidget)
 {
     form.resize(250, 200);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QApplication::processEvents();
-    EXPECT_TRUE(form.horizontalScrollBar()->isVisible());
-    EXPECT_TRUE(form.verticalScrollBar()->isVisible());
-    EXPECT_EQ(form.clientArea()->size(), QSize(400, 300));
-    EXPECT_EQ(bottom->geometry(), QRect(0, 280, 400, 20));
+    QScrollArea* area = form.scrollArea();
+    EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_EQ(form.clientArea()->size(), QSize(400, 280));
     EXPECT_EQ(child->geometry(), QRect(30, 40, 100, 50));
-    EXPECT_EQ(form.frameShape(), QFrame::NoFrame);
+
+    for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+        for (const int value : {bar->maximum(), bar->minimum()}) {
+            bar->setValue(value);
+            QApplication::processEvents();
+            EXPECT_EQ(bottom->mapTo(&form, QPoint(0, 0)), QPoint(0, 180));
+            EXPECT_EQ(bottom->size(), QSize(250, 20));
+            EXPECT_TRUE(bottom->isVisible());
+        }
+    }
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    const QPoint lastRow = form.clientArea()->mapTo(area->viewport(), QPoint(399, 279));
+    EXPECT_TRUE(area->viewport()->rect().contains(lastRow));
+    EXPECT_LE(area->viewport()->mapTo(&form, lastRow).y(), 179);
 }
 
 } // namespace

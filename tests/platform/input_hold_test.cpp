@@ -1,8 +1,11 @@
 // Long work on the user-interface thread: repaints and close requests go through, the user's
-// input waits for the end of the work and is delivered then, in order.
+// input waits for the end of the work and is delivered then, in order; a click on the button
+// that ends the program acts at once.
 #include "platform/input_hold.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +13,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
+}
 
 namespace {
 
@@ -29,31 +38,46 @@ protected:
     {
         auto* layout = new QVBoxLayout(&window);
         button = new QPushButton(QStringLiteral("Knopf"));
+        second = new QPushButton(QStringLiteral("Zweiter"));
+        closer = new QPushButton(QStringLiteral("S&chließen"));
+        edit = new QLineEdit;
         canvas = new PaintCounter;
         canvas->setMinimumSize(50, 50);
-        layout->addWidget(button);
-        layout->addWidget(canvas);
+        for (QWidget* control : {static_cast<QWidget*>(button), static_cast<QWidget*>(second),
+                                 static_cast<QWidget*>(closer), static_cast<QWidget*>(edit),
+                                 static_cast<QWidget*>(canvas)})
+            layout->addWidget(control);
+        for (QPushButton* b : {button, second, closer})
+            QObject::connect(b, &QPushButton::clicked, b, [this, b] { clicked << b->text(); });
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    // A click as the window system delivers it: to the top-level window, at the button.
-    void postClick()
+    // A press or release as the window system delivers it: to the top-level window, each
+    // event handled before the next is made (mouse events share their device's point).
+    void sendMouse(QEvent::Type type, QWidget* on)
     {
-        QWindow* handle = window.windowHandle();
-        const QPointF at = button->mapTo(&window, button->rect().center());
-        const QPointF global = window.mapToGlobal(at);
-        QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonPress, at, global,
-                                                            Qt::LeftButton, Qt::LeftButton,
-                                                            Qt::NoModifier));
-        QCoreApplication::postEvent(handle,
-                                    new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        const QPointF at = on->mapTo(&window, on->rect().center());
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &event);
+    }
+
+    void click(QWidget* on)
+    {
+        sendMouse(QEvent::MouseButtonPress, on);
+        sendMouse(QEvent::MouseButtonRelease, on);
     }
 
     QWidget window;
     QPushButton* button = nullptr;
+    QPushButton* second = nullptr;
+    QPushButton* closer = nullptr;
+    QLineEdit* edit = nullptr;
     PaintCounter* canvas = nullptr;
+    QStringList clicked; // the captions of the buttons clicked, in order
 };
 
 TEST_F(InputHoldTest, AClickWaitsForTheEndOfTheWork)
@@ -61,13 +85,84 @@ TEST_F(InputHoldTest, AClickWaitsForTheEndOfTheWork)
     QSignalSpy clicks(button, &QPushButton::clicked);
     {
         platform::InputHold hold;
-        postClick();
+        click(button);
         hold.pump();
         EXPECT_EQ(clicks.count(), 0) << "no click while the work runs";
         EXPECT_EQ(hold.heldCount(), 2u);
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(clicks.count(), 1) << "the click arrives once the work has ended";
+}
+
+// Typed into the edit, then a click that takes the focus to the button, then typed again: in
+// their order the second key goes to the button, not to the edit.
+TEST_F(InputHoldTest, HeldInputArrivesInItsOrderWhileTheClickThatEndsActsAtOnce)
+{
+    edit->setFocus();
+    {
+        platform::InputHold hold;
+        hold.clickAtOnce(closer);
+        QTest::keyClick(window.windowHandle(), Qt::Key_A);
+        click(second);
+        click(closer);
+        click(button);
+        QTest::keyClick(window.windowHandle(), Qt::Key_B);
+        hold.pump();
+        EXPECT_EQ(clicked, QStringList{closer->text()}) << "the ending click at once, no other";
+        EXPECT_EQ(edit->text(), "");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicked, (QStringList{closer->text(), second->text(), button->text()}));
+    EXPECT_EQ(edit->text(), "a");
+}
+
+TEST_F(InputHoldTest, TheAccessKeyOfTheButtonThatEndsActsAtOnce)
+{
+    platform::InputHold hold;
+    hold.clickAtOnce(closer);
+    QTest::keyClick(window.windowHandle(), Qt::Key_C, Qt::AltModifier);
+    hold.pump();
+    EXPECT_EQ(clicked, QStringList{closer->text()});
+}
+
+// A click is a press and a release on the same button; anything else waits like other input.
+TEST_F(InputHoldTest, OnlyAWholeClickOnTheButtonActsAtOnce)
+{
+    const struct
+    {
+        const char* what;
+        QWidget* press;
+        QWidget* release;
+    } cases[] = {
+        {"pressed on it, released beside it", closer, canvas},
+        {"pressed beside it, released on it", canvas, closer},
+        {"pressed and released on another button", second, second},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicked.clear();
+        {
+            platform::InputHold hold;
+            hold.clickAtOnce(closer);
+            sendMouse(QEvent::MouseButtonPress, c.press);
+            sendMouse(QEvent::MouseButtonRelease, c.release);
+            hold.pump();
+            EXPECT_TRUE(clicked.isEmpty());
+            EXPECT_EQ(hold.heldCount(), 2u);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(clicked.contains(closer->text()));
+    }
+}
+
+TEST_F(InputHoldTest, TheBusyCursorShowsWhileInputIsHeld)
+{
+    {
+        platform::InputHold hold;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(InputHoldTest, RepaintsGoOnDuringTheWork)
@@ -92,7 +187,7 @@ TEST_F(InputHoldTest, DroppedInputIsNeverDelivered)
     QSignalSpy clicks(button, &QPushButton::clicked);
     {
         platform::InputHold hold;
-        postClick();
+        click(button);
         hold.pump();
         hold.dropHeldInput();
     }
