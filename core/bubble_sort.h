@@ -172,7 +172,10 @@ template <class Progress> std::uint16_t bubbleSortRun(std::int32_t* a, int n, Pr
         }
         return p;
     } else {
-        const detail::LaneChoice lanes = detail::chooseLanes(a, n, detail::BubbleVectorElements);
+        // An ascending array needs no lanes, and finding them costs a look at every element.
+        const detail::LaneChoice lanes =
+            detail::isAscending(a, n) ? detail::LaneChoice{}
+                                      : detail::chooseLanes(a, n, detail::BubbleVectorElements);
         for (;;) {
             const detail::PassGroup group = detail::bubblePassGroup(a, n, lanes);
             for (int q = 0; q < group.passes; ++q) {

@@ -45,6 +45,13 @@ SORTIERSTATISTIK_KERNEL SORTIERSTATISTIK_AVX2 void insertAvx2(std::int32_t* a, i
 {
     for (int k = first; k < last; ++k) {
         const std::int32_t x = a[k];
+        // The first comparison alone ends most insertions into a front that is nearly in
+        // order already (ascending input, Shell-Sort's last pass).
+        if (!(a[k - 1] > x)) {
+            if constexpr (Record)
+                moves[k - first] = 0;
+            continue;
+        }
         const __m256i xs = _mm256_set1_epi32(x);
         // a[j] is the hole: its value is in x or already moved one place back.
         int j = k;
