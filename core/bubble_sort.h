@@ -152,9 +152,9 @@ struct PassGroup
 // as those passes leave it. The lanes are chosen once per run by chooseLanes.
 PassGroup bubblePassGroup(std::int32_t* a, int n, const LaneChoice& lanes);
 
-// Below this many elements the passes run one by one: a vector group costs a sweep of its
-// own length besides the passes.
-inline constexpr int BubbleVectorElements = 64;
+// Below this many elements the passes run one by one: a vector group sweeps twice its
+// passes' number of steps more than the passes themselves, which pays from about 48 elements.
+inline constexpr int BubbleVectorElements = 48;
 
 } // namespace detail
 

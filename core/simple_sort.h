@@ -35,8 +35,8 @@ template <class Progress> void simplePass(std::int32_t* a, int n, int i, Progres
 // chooseLanes.
 int simplePassGroup(std::int32_t* a, int n, int first, const LaneChoice& lanes);
 
-// Below this many elements the passes run one by one.
-inline constexpr int SimpleVectorElements = 64;
+// Below this many elements the passes run one by one, which is as fast up to about 30.
+inline constexpr int SimpleVectorElements = 32;
 
 } // namespace detail
 
