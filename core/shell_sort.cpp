@@ -4,7 +4,7 @@
 #include "core/detail/kernel.h"
 #include "core/insertion_sort.h"
 
-#include <algorithm>
+#include <cstring>
 
 #if SORTIERSTATISTIK_X86
 #include <immintrin.h>
@@ -33,47 +33,72 @@ SORTIERSTATISTIK_KERNEL void plainShellPass(std::int32_t* a, int n, int gap)
 
 #if SORTIERSTATISTIK_X86
 
-// Consecutive elements inserted at once, one per lane.
-constexpr int Lanes = 8;
+// Lanes of 32-bit values in one register; the compiler's vector types let one kernel serve
+// both widths.
+using Lanes8 = std::int32_t __attribute__((vector_size(32)));
+using Lanes4 = std::int32_t __attribute__((vector_size(16)));
 
-// One pass of Shell-Sort with min(gap, 8) consecutive elements inserted at once, one per lane:
-// each has a chain of its own, and the elements before it in that chain are all inserted
-// already. Each lane keeps the insertion of its chain: it moves the greater elements one gap
-// back, one level of all lanes at a time, and stops at the first element that is not
-// greater, or at the chain's front. With fewer elements than lanes the other lanes only
-// write back what they read.
+SORTIERSTATISTIK_AVX2 inline unsigned setLanes(Lanes8 v)
+{
+    return static_cast<unsigned>(_mm256_movemask_ps(reinterpret_cast<__m256>(v)));
+}
+
+SORTIERSTATISTIK_AVX2 inline unsigned setLanes(Lanes4 v)
+{
+    return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(v)));
+}
+
+template <class V> SORTIERSTATISTIK_AVX2 inline V loadLanes(const std::int32_t* p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class V> SORTIERSTATISTIK_AVX2 inline void storeLanes(std::int32_t* p, V v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// One pass of Shell-Sort with as many consecutive elements inserted at once as V has lanes,
+// one per lane (gap >= lanes): each has a chain of its own, and the elements before it in that
+// chain are all inserted already. Each lane keeps the insertion of its chain: it moves the
+// greater elements one gap back, one level of all lanes at a time, and stops at the first
+// element that is not greater, or at the chain's front.
+template <class V>
 SORTIERSTATISTIK_KERNEL SORTIERSTATISTIK_AVX2 void laneShellPass(std::int32_t* a, int n, int gap)
 {
-    const int used = std::min(gap, Lanes);
-    const __m256i inUse =
-        _mm256_cmpgt_epi32(_mm256_set1_epi32(used), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    constexpr int Width = sizeof(V) / sizeof(std::int32_t);
+    V laneNumbers;
+    for (int l = 0; l < Width; ++l)
+        laneNumbers[l] = l;
     int i = gap;
-    for (; i + Lanes <= n; i += used) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
-        __m256i active = inUse;
+    for (; i + Width <= n; i += Width) {
+        const V x = loadLanes<V>(a + i);
+        V active = laneNumbers == laneNumbers;
         // a[j + l] is the hole of lane l while the lane is active.
         int j = i;
         unsigned moving = 0;
         for (; j >= gap; j -= gap) {
-            const __m256i before =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + j - gap));
-            const __m256i greater = _mm256_and_si256(active, _mm256_cmpgt_epi32(before, x));
-            const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + j));
-            _mm256_storeu_si256(
-                reinterpret_cast<__m256i*>(a + j),
-                _mm256_blendv_epi8(here, _mm256_blendv_epi8(x, before, greater), active));
-            moving = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(greater)));
+            const V before = loadLanes<V>(a + j - gap);
+            const V greater = active & (before > x);
+            const V here = loadLanes<V>(a + j);
+            storeLanes(a + j, active ? (greater ? before : x) : here);
+            moving = setLanes(greater);
             if (moving == 0)
                 break;
             active = greater;
         }
-        // Lanes that moved down to the first gap may have one more chain element before them.
+        // The lanes still moving have come down to the first gap: those whose hole is their
+        // chain's front take x there, the others have one more chain element before them.
         if (moving != 0) {
-            alignas(32) std::int32_t xs[Lanes];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(xs), x);
-            for (int l = 0; l < used; ++l)
+            const V atFront = active & (laneNumbers < gap - j);
+            const V here = loadLanes<V>(a + j);
+            storeLanes(a + j, atFront ? x : here);
+            moving &= ~setLanes(atFront);
+            for (int l = 0; l < Width; ++l)
                 if ((moving >> l) & 1u)
-                    insertIntoChain(a, j + l, gap, xs[l]);
+                    insertIntoChain(a, j + l, gap, x[l]);
         }
     }
     for (; i < n; ++i)
@@ -92,9 +117,15 @@ void shellPass(std::int32_t* a, int n, int gap)
             insertionGroup(a, 1, n, nullptr);
             return;
         }
+        // Gaps 4 to 7 take four lanes: with eight, each block would load half of what the
+        // block before it stored, which waits for the store instead of being forwarded from it.
         // Fewer than four lanes do not pay for the vector's bookkeeping.
+        if (gap >= 8) {
+            laneShellPass<Lanes8>(a, n, gap);
+            return;
+        }
         if (gap >= 4) {
-            laneShellPass(a, n, gap);
+            laneShellPass<Lanes4>(a, n, gap);
             return;
         }
     }
