@@ -172,12 +172,15 @@ template <class Progress> std::uint16_t bubbleSortRun(std::int32_t* a, int n, Pr
         }
         return p;
     } else {
-        // An ascending array needs no lanes, and finding them costs a look at every element.
+        // An ascending array ends the run with its first pass and needs no lanes, which cost a
+        // look at every element to find.
+        detail::PassGroup group{1, detail::isAscending(a, n)};
         const detail::LaneChoice lanes =
-            detail::isAscending(a, n) ? detail::LaneChoice{}
-                                      : detail::chooseLanes(a, n, detail::BubbleVectorElements);
+            group.last ? detail::LaneChoice{}
+                       : detail::chooseLanes(a, n, detail::BubbleVectorElements);
         for (;;) {
-            const detail::PassGroup group = detail::bubblePassGroup(a, n, lanes);
+            if (!group.last)
+                group = detail::bubblePassGroup(a, n, lanes);
             for (int q = 0; q < group.passes; ++q) {
                 progress.pass(++p);
                 detail::noteSteps(progress, 1, static_cast<std::uint16_t>(n / 2));
