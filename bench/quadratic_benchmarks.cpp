@@ -139,12 +139,17 @@ bool agrees(const Tab& tab)
     return run == plain && runPass == plainPass;
 }
 
-// Resetting costs about a microsecond next to a sort of a millisecond or more.
-template <class Sort> void timeSorts(benchmark::State& state, const Array& input, Sort sort)
+// Each iteration sorts a fresh copy of the next input, in turn. Resetting costs about a
+// microsecond next to a sort of a millisecond or more.
+template <class Sort>
+void timeSorts(benchmark::State& state, const std::vector<Array>& inputs, Sort sort)
 {
-    Array a(input.size());
+    Array a(inputs.front().size());
+    std::size_t next = 0;
     int passes = 0;
     for (auto _ : state) {
+        const Array& input = inputs[next];
+        next = next + 1 < inputs.size() ? next + 1 : 0;
         std::memcpy(a.data(), input.data(), input.size() * sizeof(std::int32_t));
         passes = sort(a.data(), static_cast<int>(a.size()));
         benchmark::DoNotOptimize(passes);
@@ -159,7 +164,7 @@ void BM_Run10000(benchmark::State& state, const Tab* tab)
         state.SkipWithError("the run differs from the plain loop");
         return;
     }
-    timeSorts(state, randomInput(), [tab](std::int32_t* a, int n) { return runTab(*tab, a, n); });
+    timeSorts(state, {randomInput()}, [tab](std::int32_t* a, int n) { return runTab(*tab, a, n); });
 }
 
 void BM_Reference10000(benchmark::State& state, const Tab* tab)
@@ -169,7 +174,7 @@ void BM_Reference10000(benchmark::State& state, const Tab* tab)
         return;
     }
     Array field(Elements);
-    timeSorts(state, randomInput(),
+    timeSorts(state, {randomInput()},
               [tab, &field](std::int32_t* a, int n) { return tab->plain(a, n, field.data()); });
 }
 
@@ -184,22 +189,28 @@ const std::pair<const char*, core::PresortMode> Fills[] = {
 };
 // clang-format on
 
-// Array 1 of the window's fill with the generator seeded as the batch runner's --seed 1.
-Array filled(core::PresortMode mode, int n)
+// The first arrays of the window's fill with the generator seeded as the batch runner's
+// --seed 1. Several, taken in turn, because with one array repeated the processor learns the
+// branches of the plain loops of 1000 elements by heart, which no run in the window meets.
+std::vector<Array> filled(core::PresortMode mode, int n)
 {
+    constexpr int Arrays = 8;
     static const auto store = std::make_unique<core::ArrayStore>();
-    store->ArrayCount = 1;
+    store->ArrayCount = Arrays;
     store->ElementCount = static_cast<std::uint16_t>(n);
     core::Random generator(1);
     core::fillArrays(*store, static_cast<int>(mode), generator);
-    const std::int32_t* a = store->UnsortedArrays.array(1);
-    return Array(a, a + n);
+    std::vector<Array> arrays;
+    for (int r = 1; r <= Arrays; ++r) {
+        const std::int32_t* a = store->UnsortedArrays.array(r);
+        arrays.emplace_back(a, a + n);
+    }
+    return arrays;
 }
 
 void BM_Shape(benchmark::State& state, core::Algorithm algorithm, core::PresortMode mode, int n)
 {
-    const Array input = filled(mode, n);
-    timeSorts(state, input, [algorithm](std::int32_t* a, int size) {
+    timeSorts(state, filled(mode, n), [algorithm](std::int32_t* a, int size) {
         return core::sortRun(algorithm, a, size, workspace(), core::NoProgress{});
     });
 }
