@@ -320,10 +320,11 @@ QString number(long long value)
 // Turns the run sort's notifications into the positions of the pass and step bars, and keeps
 // the window alive while the runs hold the thread.
 //
-// A step only records its number: nothing can paint the step bar in the middle of a pass (the
-// window handles pending events only at the start of a pass), so handing the bar the pass's
-// last step when the next pass starts shows exactly what setting it at every step would, and
-// keeps the innermost loop free of calls.
+// Passes and steps only record their numbers: nothing can paint a bar between two polls (the
+// window handles pending events only there), so handing the bars the current pass and the
+// last step of the latest pass with steps just before each poll and at the end of a run shows
+// exactly what setting them at every notification would, and keeps the loops that announce
+// passes, often many at once, free of the bars' arithmetic.
 class SortProgress
 {
 public:
@@ -334,31 +335,50 @@ public:
 
     void pass(std::uint16_t p)
     {
-        flushStep();
-        m_passBar.setPosition(p);
+        takeLastStep();
+        m_pass = p;
         // The clock is read only every few passes: a pass over ten elements takes nanoseconds.
-        if ((++m_passesSincePoll & 0x3F) == 0)
+        if ((++m_passesSincePoll & 0x3F) == 0) {
+            show();
             m_hold.poll();
+        }
     }
 
     void step(std::uint16_t i) { m_lastStep = i; }
     // Steps first..last done at once: the bar cares only where the pass has got to.
     void steps(std::uint16_t /*first*/, std::uint16_t last) { m_lastStep = last; }
 
-    // Hands the bar the last step taken; called at every pass and at the end of a run.
+    // Hands the bars the pass and the last step taken; called at the end of a run.
     void flushStep()
     {
+        takeLastStep();
+        show();
+    }
+
+private:
+    // A pass without steps leaves the step bar where the pass before it left it.
+    void takeLastStep()
+    {
         if (m_lastStep != 0) {
-            m_stepBar.setPosition(m_lastStep);
+            m_shownStep = m_lastStep;
             m_lastStep = 0;
         }
     }
 
-private:
+    void show()
+    {
+        if (m_pass != 0)
+            m_passBar.setPosition(m_pass);
+        if (m_shownStep != 0)
+            m_stepBar.setPosition(m_shownStep);
+    }
+
     platform::ProgressBar& m_passBar;
     platform::ProgressBar& m_stepBar;
     platform::InputHold& m_hold;
+    std::uint16_t m_pass = 0;
     std::uint16_t m_lastStep = 0;
+    std::uint16_t m_shownStep = 0;
     unsigned m_passesSincePoll = 0;
 };
 

@@ -2,7 +2,6 @@
 // can compare medians of one run instead of absolute times of different machines.
 
 #include "core/array_store.h"
-#include "core/bubble_sort.h"
 #include "core/fill.h"
 #include "core/random.h"
 
@@ -10,8 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -113,95 +110,6 @@ void BM_FillReference(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillReference)->Unit(benchmark::kMillisecond);
-
-// --- Bubble-sort run --------------------------------------------------------------------------
-
-constexpr int BubbleElements = 10000;
-
-const std::vector<std::int32_t>& bubbleInput()
-{
-    static const std::vector<std::int32_t> input = [] {
-        core::Random random(2024);
-        std::vector<std::int32_t> a(BubbleElements);
-        for (auto& v : a)
-            v = static_cast<std::int32_t>(random.draw(2 * BubbleElements)) - BubbleElements;
-        return a;
-    }();
-    return input;
-}
-
-// The same passes, plainly: a compare and a swap per pair, no carried values.
-[[gnu::noinline]] int referenceBubbleRun(std::int32_t* a, int n)
-{
-    int p = 0;
-    bool exchanged = true;
-    while (exchanged) {
-        ++p;
-        exchanged = false;
-        for (int i = 1; i <= n / 2; ++i) {
-            if (a[i - 1] > a[i]) {
-                std::swap(a[i - 1], a[i]);
-                exchanged = true;
-            }
-            if (a[n - i] < a[n - i - 1]) {
-                std::swap(a[n - i - 1], a[n - i]);
-                exchanged = true;
-            }
-        }
-    }
-    return p;
-}
-
-// Both sorts must agree before their times mean anything.
-bool bubbleSortsAgree()
-{
-    static const bool agree = [] {
-        std::vector<std::int32_t> candidate = bubbleInput();
-        std::vector<std::int32_t> reference = bubbleInput();
-        const int candidatePasses =
-            core::bubbleSortRun(candidate.data(), BubbleElements, core::NoProgress{});
-        const int referencePasses = referenceBubbleRun(reference.data(), BubbleElements);
-        return candidate == reference && candidatePasses == referencePasses;
-    }();
-    return agree;
-}
-
-void BM_BubbleRun10000(benchmark::State& state)
-{
-    if (!bubbleSortsAgree()) {
-        state.SkipWithError("bubbleSortRun differs from the reference");
-        return;
-    }
-    std::vector<std::int32_t> a(BubbleElements);
-    std::uint16_t passes = 0;
-    for (auto _ : state) {
-        // Resetting costs about a microsecond next to a sort of many milliseconds.
-        std::memcpy(a.data(), bubbleInput().data(), BubbleElements * sizeof(std::int32_t));
-        passes = core::bubbleSortRun(a.data(), BubbleElements, core::NoProgress{});
-        benchmark::DoNotOptimize(passes);
-        benchmark::ClobberMemory();
-    }
-    state.counters["passes"] = passes;
-}
-BENCHMARK(BM_BubbleRun10000)->Unit(benchmark::kMillisecond);
-
-void BM_BubbleReference10000(benchmark::State& state)
-{
-    if (!bubbleSortsAgree()) {
-        state.SkipWithError("bubbleSortRun differs from the reference");
-        return;
-    }
-    std::vector<std::int32_t> a(BubbleElements);
-    int passes = 0;
-    for (auto _ : state) {
-        std::memcpy(a.data(), bubbleInput().data(), BubbleElements * sizeof(std::int32_t));
-        passes = referenceBubbleRun(a.data(), BubbleElements);
-        benchmark::DoNotOptimize(passes);
-        benchmark::ClobberMemory();
-    }
-    state.counters["passes"] = passes;
-}
-BENCHMARK(BM_BubbleReference10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

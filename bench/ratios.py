@@ -2,10 +2,12 @@
 """Runs a benchmark binary and checks each candidate against its baseline from the same run.
 
 Usage: python3 bench/ratios.py PATH/TO/core_benchmarks [--repetitions N] [extra benchmark args]
+       python3 bench/ratios.py PATH/TO/quadratic_benchmarks ...
        python3 bench/ratios.py PATH/TO/window_benchmarks ...
        python3 bench/ratios.py PATH/TO/comparison_benchmarks ...
 
-Checks the pairs of which the binary holds at least one half (each binary holds its own pairs).
+Checks the pairs of which the binary holds at least one half (each binary holds its own pairs),
+and runs only their benchmarks unless the extra arguments hold a --benchmark_filter.
 Prints, per pair, the median CPU time of candidate and baseline and their ratio; exits 1 when a
 ratio is above its limit or a benchmark is missing. CPU time rather than wall time, because the
 machine may be shared with builds.
@@ -20,8 +22,11 @@ import sys
 PAIRS = [
     ("BM_StoreWholeTableCopy", "BM_Memcpy40MB", 1.20),
     ("BM_FillRandom1000x10000", "BM_FillReference", 1.50),
-    ("BM_BubbleRun10000", "BM_BubbleReference10000", 0.30),
-    ("BM_Sort10000/shell", "BM_StdSort10000", 3.0),
+    ("BM_BubbleRun10000", "BM_BubbleReference10000", 0.05),
+    ("BM_MinimaxRun10000", "BM_MinimaxReference10000", 0.50),
+    ("BM_SimpleRun10000", "BM_SimpleReference10000", 0.05),
+    ("BM_FieldRun10000", "BM_FieldReference10000", 0.20),
+    ("BM_Sort10000/shell", "BM_StdSort10000", 0.90),
     ("BM_Sort10000/quick", "BM_StdSort10000", 3.0),
     ("BM_Sort10000/bucket", "BM_StdSort10000", 3.0),
     ("BM_Sort10000/index", "BM_StdSort10000", 3.0),
@@ -77,6 +82,9 @@ def main():
         print(f"{args.binary} holds none of the benchmarks of the known pairs")
         return 1
 
+    if not any(arg.startswith("--benchmark_filter") for arg in extra):
+        names_in_pairs = {name for pair in pairs for name in pair[:2] if name in names}
+        extra = [*extra, "--benchmark_filter=^(" + "|".join(sorted(names_in_pairs)) + ")$"]
     report = run(args.binary, args.repetitions, extra)
     times = medians(report)
     context = report.get("context", {})

@@ -7,6 +7,7 @@
 #include "core/bubble_sort.h"
 #include "core/fill.h"
 #include "core/random.h"
+#include "core/sort_algorithms.h"
 #include "platform/bit_button.h"
 #include "platform/date_time_texts.h"
 #include "platform/fonts.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -133,11 +135,11 @@ BENCHMARK(BM_BrowseStepReferenceListWidgets)->Unit(benchmark::kMillisecond);
 
 constexpr int SortRuns = 10;
 
-// The window's whole sort of 10 arrays of 10000 random elements with "Bubble-Sort": the
+// The window's whole sort of 10 arrays of 10000 random elements with the algorithm's tab: the
 // stamps, the three progress bars, the repaints that keep the window alive, the listing and
 // the chart. Every iteration sorts the same arrays: the generator is seeded afresh before
 // each fill, and the fill is not timed.
-void BM_WindowSort10x10000(benchmark::State& state)
+void windowSort(benchmark::State& state, core::Algorithm algorithm)
 {
     const auto store = std::make_unique<core::ArrayStore>();
     core::Random random;
@@ -145,6 +147,7 @@ void BM_WindowSort10x10000(benchmark::State& state)
     TForm1 form({*store, random, texts, Seed});
     form.TrackBarDurchlauf->setPosition(SortRuns);
     form.RadioGroupCount->setItemIndex(5);
+    form.TabControlAlgorithm->setTabIndex(static_cast<int>(algorithm));
     form.show();
     QCoreApplication::processEvents();
     std::int64_t runNanoseconds = 0;
@@ -165,7 +168,26 @@ void BM_WindowSort10x10000(benchmark::State& state)
     state.counters["recorded_ms_per_sort"] =
         static_cast<double>(runNanoseconds) / 1e6 / static_cast<double>(state.iterations());
 }
+
+void BM_WindowSort10x10000(benchmark::State& state)
+{
+    windowSort(state, core::Algorithm::Bubble);
+}
 BENCHMARK(BM_WindowSort10x10000)->Unit(benchmark::kMillisecond);
+
+// Every tab's sort in the window; recorded_ms_per_sort is the sum of the ten durations the
+// window records, to set beside the batch runner's for the same arrays
+// (sortierstatistik-batch -l 10 -e 10000 -a NAME --seed 20261217).
+[[maybe_unused]] const bool everyTab = [] {
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        benchmark::RegisterBenchmark((std::string("BM_WindowTab10x10000/") + info.name).c_str(),
+                                     [](benchmark::State& state, core::Algorithm algorithm) {
+                                         windowSort(state, algorithm);
+                                     },
+                                     info.algorithm)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // The same ten arrays sorted by the run sort alone, without window, stamps or notifications.
 void BM_RunSortAlone10x10000(benchmark::State& state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detail/lane_choice.h"
 #include "core/sort_counting.h"
 
 #include <cstdint>
@@ -136,17 +137,58 @@ bool bubblePass(std::int32_t* a, int n, std::uint16_t p, Progress&& progress)
     return exchanges;
 }
 
+namespace detail {
+
+// What a group of passes did: the passes it made, and whether the last of them was the first
+// pass without an exchange, which ends the run.
+struct PassGroup
+{
+    int passes;
+    bool last;
+};
+
+// Runs the next passes of Bubble-Sort over a[0..n-1] as one group (at most 64 passes, fewer
+// when one finds the array ascending; then that pass is the group's last) and leaves the array
+// as those passes leave it. The lanes are chosen once per run by chooseLanes.
+PassGroup bubblePassGroup(std::int32_t* a, int n, const LaneChoice& lanes);
+
+// Below this many elements the passes run one by one: a vector group sweeps twice its
+// passes' number of steps more than the passes themselves, which pays from about 48 elements.
+inline constexpr int BubbleVectorElements = 48;
+
+} // namespace detail
+
 // Sorts a[0..n-1] ascending by passes 1, 2, ... until a pass makes no exchange, notifying
-// progress as bubblePass does; returns the number of that last pass.
+// progress as bubblePass does; returns the number of that last pass. Passes done together in
+// a group are announced in order once the group is done, each with its steps.
 template <class Progress> std::uint16_t bubbleSortRun(std::int32_t* a, int n, Progress&& progress)
 {
     std::uint16_t p = 0;
-    bool exchanged = true;
-    while (exchanged) {
-        ++p;
-        exchanged = bubblePass(a, n, p, progress);
+    if constexpr (detail::countsComparisons<Progress> || detail::countsExchanges<Progress>) {
+        bool exchanged = true;
+        while (exchanged) {
+            ++p;
+            exchanged = bubblePass(a, n, p, progress);
+        }
+        return p;
+    } else {
+        // An ascending array ends the run with its first pass and needs no lanes, which cost a
+        // look at every element to find.
+        detail::PassGroup group{1, detail::isAscending(a, n)};
+        const detail::LaneChoice lanes =
+            group.last ? detail::LaneChoice{}
+                       : detail::chooseLanes(a, n, detail::BubbleVectorElements);
+        for (;;) {
+            if (!group.last)
+                group = detail::bubblePassGroup(a, n, lanes);
+            for (int q = 0; q < group.passes; ++q) {
+                progress.pass(++p);
+                detail::noteSteps(progress, 1, static_cast<std::uint16_t>(n / 2));
+            }
+            if (group.last)
+                return p;
+        }
     }
-    return p;
 }
 
 } // namespace core

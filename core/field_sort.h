@@ -1,12 +1,45 @@
 #pragma once
 
+#include "core/detail/lane_choice.h"
 #include "core/sort_counting.h"
 #include "core/sort_workspace.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace core {
+
+namespace detail {
+
+// The ranks of one run's elements: element i of a[0..n-1] goes to the number of smaller
+// elements plus the number of equal ones before it. Holds a copy of the values in vector
+// lanes, made once per run; a must not change while it lives.
+class FieldRanks
+{
+public:
+    FieldRanks(const std::int32_t* a, int n);
+
+    // Writes elements first..last-1 to their ranks in field, comparing each with every
+    // element.
+    void place(int first, int last, std::int32_t* field) const;
+
+private:
+    // Lane values past the last element, so that whole vectors can be loaded.
+    static constexpr int NarrowPadding = 16;
+    static constexpr int WidePadding = 8;
+
+    const std::int32_t* m_a;
+    int m_n;
+    LaneWidth m_width;
+    alignas(32) std::int16_t m_narrow[MaxElements + NarrowPadding];
+    alignas(32) std::int32_t m_wide[MaxElements + WidePadding];
+};
+
+// How many passes run as one group between announcements.
+inline constexpr int FieldGroup = 64;
+
+} // namespace detail
 
 // Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending through a second
 // field and returns the last pass, n: pass i (i = 1..n) compares element i with every
@@ -14,7 +47,9 @@ namespace core {
 // field, which is the number of smaller elements plus the number of equal ones before it;
 // the field is then copied back without notifications. With no elements there is just pass
 // 1 without steps. Counted: every comparison of element i with element j, itself included
-// (n per pass), and as moves every element written into the field or copied back.
+// (n per pass), and as moves every element written into the field or copied back. Passes
+// done together in a group are announced in order once the group is done, each with its
+// steps; the array itself changes only with the copy back.
 template <class Progress>
 std::uint16_t fieldSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
 {
@@ -23,24 +58,28 @@ std::uint16_t fieldSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
         return 1;
     }
     std::int32_t* const field = workspace.buffer();
-    for (int i = 0; i < n; ++i) {
-        progress.pass(static_cast<std::uint16_t>(i + 1));
-        const std::int32_t x = a[i];
-        // Split at i so that each half is one plain comparison per element, which the
-        // compiler turns into vector compares: "smaller or equal" before element i counts
-        // the smaller ones and the equal ones before it, "smaller" from element i on.
-        int rank = 0;
-        for (int j = 0; j < i; ++j) {
-            rank += a[j] <= x ? 1 : 0;
-            detail::noteCompare(progress);
+    if constexpr (detail::countsComparisons<Progress> || detail::countsExchanges<Progress>) {
+        for (int i = 0; i < n; ++i) {
+            progress.pass(static_cast<std::uint16_t>(i + 1));
+            const std::int32_t x = a[i];
+            int rank = 0;
+            for (int j = 0; j < n; ++j) {
+                rank += a[j] < x || (a[j] == x && j < i) ? 1 : 0;
+                detail::noteCompare(progress);
+            }
+            field[rank] = x;
+            detail::noteExchange(progress);
         }
-        for (int j = i; j < n; ++j) {
-            rank += a[j] < x ? 1 : 0;
-            detail::noteCompare(progress);
+    } else {
+        const detail::FieldRanks ranks(a, n);
+        for (int i = 0; i < n; i += detail::FieldGroup) {
+            const int last = std::min(n, i + detail::FieldGroup);
+            ranks.place(i, last, field);
+            for (int q = i; q < last; ++q) {
+                progress.pass(static_cast<std::uint16_t>(q + 1));
+                detail::noteSteps(progress, 1, static_cast<std::uint16_t>(n));
+            }
         }
-        detail::noteSteps(progress, 1, static_cast<std::uint16_t>(n));
-        field[rank] = x;
-        detail::noteExchange(progress);
     }
     std::memcpy(a, field, static_cast<std::size_t>(n) * sizeof(std::int32_t));
     detail::noteMoves(progress, n);

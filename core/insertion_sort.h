@@ -2,9 +2,23 @@
 
 #include "core/sort_counting.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace core {
+
+namespace detail {
+
+// Inserts elements first..last-1 of a (a[0..first-1] ascending, 1 <= first) one after another
+// into the sorted front by straight insertion, as passes first..last-1 of Minimax-Sort do,
+// and stores in moves[k - first] how many greater elements element k moved one place back
+// (moves may be null).
+void insertionGroup(std::int32_t* a, int first, int last, std::uint16_t* moves);
+
+// How many passes run as one group between announcements.
+inline constexpr int InsertionGroup = 64;
+
+} // namespace detail
 
 // Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by straight insertion
 // and returns the last pass: pass k (k = 1..n-1) inserts element k+1 into the sorted front,
@@ -12,7 +26,8 @@ namespace core {
 // fewer than two elements there is just pass 1 without steps. Counted: every comparison of
 // element k+1 with a sorted element, and every move of a greater element one place back; the
 // inserted element's own write completes those moves and is not counted, so the moves are
-// the exchanges of neighbours a swapping insertion would make.
+// the exchanges of neighbours a swapping insertion would make. Passes done together in a
+// group are announced in order once the group is done, each with its steps.
 template <class Progress>
 std::uint16_t insertionSortRun(std::int32_t* a, int n, Progress&& progress)
 {
@@ -20,23 +35,34 @@ std::uint16_t insertionSortRun(std::int32_t* a, int n, Progress&& progress)
         progress.pass(1);
         return 1;
     }
-    for (int k = 1; k < n; ++k) {
-        progress.pass(static_cast<std::uint16_t>(k));
-        const std::int32_t x = a[k];
-        int j = k;
-        // Strictly greater only, so equal elements keep their order and an equal run costs
-        // no moves.
-        while (j > 0 && a[j - 1] > x) {
-            detail::noteCompare(progress);
-            a[j] = a[j - 1];
-            detail::noteExchange(progress);
-            --j;
+    if constexpr (detail::countsComparisons<Progress> || detail::countsExchanges<Progress>) {
+        for (int k = 1; k < n; ++k) {
+            progress.pass(static_cast<std::uint16_t>(k));
+            const std::int32_t x = a[k];
+            int j = k;
+            // Strictly greater only, so equal elements keep their order and an equal run
+            // costs no moves.
+            while (j > 0 && a[j - 1] > x) {
+                detail::noteCompare(progress);
+                a[j] = a[j - 1];
+                detail::noteExchange(progress);
+                --j;
+            }
+            // The comparison that ended the loop, unless the front did.
+            if (j > 0)
+                detail::noteCompare(progress);
+            a[j] = x;
         }
-        // The comparison that ended the loop, unless the front did.
-        if (j > 0)
-            detail::noteCompare(progress);
-        a[j] = x;
-        detail::noteSteps(progress, 1, static_cast<std::uint16_t>(k - j));
+    } else {
+        std::uint16_t moves[detail::InsertionGroup];
+        for (int k = 1; k < n; k += detail::InsertionGroup) {
+            const int last = std::min(n, k + detail::InsertionGroup);
+            detail::insertionGroup(a, k, last, moves);
+            for (int q = k; q < last; ++q) {
+                progress.pass(static_cast<std::uint16_t>(q));
+                detail::noteSteps(progress, 1, moves[q - k]);
+            }
+        }
     }
     return static_cast<std::uint16_t>(n - 1);
 }

@@ -14,6 +14,10 @@ namespace detail {
 inline constexpr std::int32_t ShellGaps[] = {1,   4,   10,   23,   57,   132,
                                              301, 701, 1577, 3548, 7983, 17961};
 
+// One pass of Shell-Sort over a[0..n-1]: insertion among the elements that lie gap apart,
+// inserting element i (0-based) for i = gap..n-1 into its chain.
+void shellPass(std::int32_t* a, int n, int gap);
+
 } // namespace detail
 
 // Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by Shell's method and
@@ -21,7 +25,7 @@ inline constexpr std::int32_t ShellGaps[] = {1,   4,   10,   23,   57,   132,
 // elements that lie gap apart; step i (i = gap+1..n) inserts element i into its chain. With
 // fewer than two elements there is just pass 1 without steps. Counted as in Minimax-Sort:
 // every comparison of the inserted element with a chain element, and every move of a greater
-// element one gap back.
+// element one gap back. The steps of a pass are announced once its insertions are done.
 template <class Progress> std::uint16_t shellSortRun(std::int32_t* a, int n, Progress&& progress)
 {
     int g = 0;
@@ -35,20 +39,26 @@ template <class Progress> std::uint16_t shellSortRun(std::int32_t* a, int n, Pro
     while (g > 0) {
         const int gap = detail::ShellGaps[--g];
         progress.pass(++p);
-        for (int i = gap; i < n; ++i) {
-            progress.step(static_cast<std::uint16_t>(i + 1));
-            const std::int32_t x = a[i];
-            int j = i;
-            while (j >= gap && a[j - gap] > x) {
-                detail::noteCompare(progress);
-                a[j] = a[j - gap];
-                detail::noteExchange(progress);
-                j -= gap;
+        if constexpr (detail::countsComparisons<Progress> || detail::countsExchanges<Progress>) {
+            for (int i = gap; i < n; ++i) {
+                progress.step(static_cast<std::uint16_t>(i + 1));
+                const std::int32_t x = a[i];
+                int j = i;
+                while (j >= gap && a[j - gap] > x) {
+                    detail::noteCompare(progress);
+                    a[j] = a[j - gap];
+                    detail::noteExchange(progress);
+                    j -= gap;
+                }
+                // The comparison that ended the loop, unless the chain's front did.
+                if (j >= gap)
+                    detail::noteCompare(progress);
+                a[j] = x;
             }
-            // The comparison that ended the loop, unless the chain's front did.
-            if (j >= gap)
-                detail::noteCompare(progress);
-            a[j] = x;
+        } else {
+            detail::shellPass(a, n, gap);
+            detail::noteSteps(progress, static_cast<std::uint16_t>(gap + 1),
+                              static_cast<std::uint16_t>(n));
         }
     }
     return p;
