@@ -16,6 +16,10 @@ inline constexpr std::int64_t IndexSortSpan = std::int64_t{1} << 25;
 // keeps the larger, so the stack never gets deeper than log2(MaxElements), about 14.
 inline constexpr int QuickStackCapacity = 32;
 
+// How many entries each of Quick-Sort's two lists of scan stops holds: the positions its
+// partition gathers from the left and from the right before exchanging them in pairs.
+inline constexpr int QuickStopCapacity = 320;
+
 // A range of element indices, both ends included, that Quick-Sort still has to sort.
 struct SortRange
 {
@@ -47,6 +51,9 @@ public:
     std::uint32_t (*byteCounts())[256] { return m_scratch->byteCounts; }
     // QuickStackCapacity entries.
     SortRange* quickStack() { return m_scratch->quickStack; }
+    // QuickStopCapacity entries each: Quick-Sort's stops of the left and of the right scan.
+    std::int32_t* quickLeftStops() { return m_scratch->quickLeftStops; }
+    std::int32_t* quickRightStops() { return m_scratch->quickRightStops; }
     // IndexSortSpan counters, all zero between runs.
     std::uint16_t* indexCounts() { return m_indexCounts.get(); }
 
@@ -58,6 +65,8 @@ private:
         std::int32_t bucketOf[MaxElements];
         std::uint32_t byteCounts[4][256];
         SortRange quickStack[QuickStackCapacity];
+        std::int32_t quickLeftStops[QuickStopCapacity];
+        std::int32_t quickRightStops[QuickStopCapacity];
     };
 
     struct FreeDeleter

@@ -376,20 +376,39 @@ TEST(QuickSortTest, StaysNearNLogNOnPresortedEqualAndPipeOrganArrays)
     }
 }
 
+// Per pass: the steps in ascending order and the last one announced. A pass may announce its
+// steps in any order, as long as the window's step bar ends where the plain scans end.
+using PassSteps = std::vector<std::pair<std::vector<std::uint16_t>, std::uint16_t>>;
+
+PassSteps stepsPerPass(const Events& events)
+{
+    PassSteps out;
+    for (const auto& [isPass, number] : events) {
+        if (isPass) {
+            out.push_back({{}, 0});
+        } else if (!out.empty()) {
+            out.back().first.push_back(number);
+            out.back().second = number;
+        }
+    }
+    for (auto& pass : out)
+        std::sort(pass.first.begin(), pass.first.end());
+    return out;
+}
+
 TEST(QuickSortTest, PartitionsAsDefinedOnASmallExample)
 {
     // Traced by hand. Pass 1: pivot 6 (of 3, 6, 8); the scans look at positions 2 and 7
-    // (exchange), 3, 4 and 6 (exchange), 6 and 5, splitting 1..5 from 6..8. Pass 2: 6..8 is
-    // three elements, sorted by the median alone. Pass 3: 1..5, now 3 4 1 5 2, pivot 2 (of
+    // (exchange), 3, 4 and 6 (exchange), 5, 6 and 5, splitting 1..5 from 6..8. Pass 2: 6..8
+    // is three elements, sorted by the median alone. Pass 3: 1..5, now 3 4 1 5 2, pivot 2 (of
     // 3, 1, 2); scans 2 and 4, 3 (exchange), 3 and 2. Passes 4 and 5: 1..2 and 3..5.
     Array a = {3, 7, 1, 6, 2, 5, 4, 8};
     RecordingProgress progress;
     EXPECT_EQ(core::quickSortRun(a.data(), 8, workspace(), progress), 5);
     EXPECT_EQ(a, (Array{1, 2, 3, 4, 5, 6, 7, 8}));
-    const Events expected = {{true, 1},  {false, 2}, {false, 7}, {false, 3}, {false, 4}, {false, 6},
-                             {false, 5}, {false, 6}, {false, 5}, {true, 2},  {true, 3},  {false, 2},
-                             {false, 4}, {false, 3}, {false, 3}, {false, 2}, {true, 4},  {true, 5}};
-    EXPECT_EQ(progress.events, expected);
+    const PassSteps expected = {
+        {{2, 3, 4, 5, 5, 6, 6, 7}, 5}, {{}, 0}, {{2, 2, 3, 3, 4}, 2}, {{}, 0}, {{}, 0}};
+    EXPECT_EQ(stepsPerPass(progress.events), expected);
 }
 
 // --- Index-Sort's table and fallback ----------------------------------------------------------
