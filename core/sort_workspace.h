@@ -56,6 +56,9 @@ public:
     std::int32_t* quickRightStops() { return m_scratch->quickRightStops; }
     // IndexSortSpan counters, all zero between runs.
     std::uint16_t* indexCounts() { return m_indexCounts.get(); }
+    // One bit per 64 counters, marking those a run with widely spread values counted into;
+    // all zero between runs.
+    std::uint64_t* indexBlocks() { return m_scratch->indexBlocks; }
 
 private:
     struct Scratch
@@ -67,6 +70,7 @@ private:
         SortRange quickStack[QuickStackCapacity];
         std::int32_t quickLeftStops[QuickStopCapacity];
         std::int32_t quickRightStops[QuickStopCapacity];
+        std::uint64_t indexBlocks[IndexSortSpan / 64 / 64];
     };
 
     struct FreeDeleter

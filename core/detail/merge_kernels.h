@@ -6,6 +6,7 @@
 // equal are indistinguishable, so every correct merge writes exactly the same output as the plain
 // one that takes equal elements from the left run first.
 
+#include "core/detail/avx2_vectors.h"
 #include "core/detail/cpu_features.h"
 
 #include <cstdint>
@@ -110,16 +111,6 @@ SORTIERSTATISTIK_AVX2 inline void merge8(__m256i a, __m256i b, __m256i& low, __m
         _mm256_permutevar8x32_epi32(b, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
     low = sortBitonic8(_mm256_min_epi32(a, reversed));
     high = sortBitonic8(_mm256_max_epi32(a, reversed));
-}
-
-SORTIERSTATISTIK_AVX2 inline __m256i load8(const std::int32_t* p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-SORTIERSTATISTIK_AVX2 inline void store8(std::int32_t* p, __m256i v)
-{
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
 // The pass of width 1, 2 or 4 on one vector: each group of 2w lanes holds two ascending runs

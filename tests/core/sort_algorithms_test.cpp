@@ -453,16 +453,33 @@ struct ThrowingProgress
 
 TEST(IndexSortTest, RunStoppedMidwayLeavesNoCountsForTheNextRun)
 {
-    const Array in = makeInput({"", Pattern::Random, 100});
-    for (const auto& [pass, step] : {std::pair<int, int>{1, 50}, {2, 30}}) {
-        Array a = in;
-        ThrowingProgress progress{static_cast<std::uint16_t>(pass),
-                                  static_cast<std::uint16_t>(step)};
-        EXPECT_THROW(core::indexSortRun(a.data(), 100, workspace(), progress), std::runtime_error);
-        const std::uint16_t* counts = workspace().indexCounts();
-        EXPECT_TRUE(std::all_of(counts, counts + 200, [](std::uint16_t c) { return c == 0; }))
-            << "stopped in pass " << pass;
-        expectSortsUnderContract(Algorithm::Index, in);
+    // Values close together, and values so far apart that the run marks the blocks of the
+    // table it counts into.
+    const Array close = makeInput({"", Pattern::Random, 100});
+    const Array apart = [&] {
+        Array spread = close;
+        for (std::int32_t& v : spread)
+            v *= 997;
+        return spread;
+    }();
+    for (const Array* in : {&close, &apart}) {
+        const auto [lowest, highest] = std::minmax_element(in->begin(), in->end());
+        const std::int64_t span = std::int64_t{*highest} - *lowest + 1;
+        for (const auto& [pass, step] : {std::pair<int, int>{1, 50}, {2, 30}}) {
+            Array a = *in;
+            ThrowingProgress progress{static_cast<std::uint16_t>(pass),
+                                      static_cast<std::uint16_t>(step)};
+            EXPECT_THROW(core::indexSortRun(a.data(), 100, workspace(), progress),
+                         std::runtime_error);
+            const std::uint16_t* counts = workspace().indexCounts();
+            EXPECT_TRUE(std::all_of(counts, counts + span, [](std::uint16_t c) { return c == 0; }))
+                << "stopped in pass " << pass << ", span " << span;
+            const std::uint64_t* blocks = workspace().indexBlocks();
+            EXPECT_TRUE(std::all_of(blocks, blocks + span / 4096 + 1,
+                                    [](std::uint64_t b) { return b == 0; }))
+                << "stopped in pass " << pass << ", span " << span;
+            expectSortsUnderContract(Algorithm::Index, *in);
+        }
     }
 }
 
