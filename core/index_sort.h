@@ -3,6 +3,7 @@
 #include "core/detail/count_table.h"
 #include "core/detail/cpu_features.h"
 #include "core/detail/run_dispatch.h"
+#include "core/detail/value_range.h"
 #include "core/sort_counting.h"
 #include "core/sort_workspace.h"
 
@@ -139,15 +140,15 @@ std::uint16_t indexSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
     return 2;
 }
 
-// The run with the table walked sixteen slots at a time; Walk is GenericCountWalk or
-// Avx2CountWalk, and the callers below compile it once for each instruction set.
-template <class Walk, class Progress>
+// The run with the table walked sixteen slots at a time; Range and Walk are the generic or
+// the AVX2 policies, and the callers below compile it once for each instruction set.
+template <class Range, class Walk, class Progress>
 [[gnu::always_inline]] inline std::uint16_t
 indexSortWalking(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
 {
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
-    Walk::valueRange(a, n, lowest, highest);
+    Range::find(a, n, lowest, highest);
     if (!indexSortFits(lowest, highest))
         return indexSortByBytes(a, n, workspace, progress);
 
@@ -177,14 +178,14 @@ indexSortWalking(std::int32_t* a, int n, SortWorkspace& workspace, Progress& pro
 template <class Progress>
 std::uint16_t indexSortGeneric(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
 {
-    return indexSortWalking<GenericCountWalk>(a, n, workspace, progress);
+    return indexSortWalking<GenericValueRange, GenericCountWalk>(a, n, workspace, progress);
 }
 
 template <class Progress>
 SORTIERSTATISTIK_AVX2 std::uint16_t indexSortAvx2(std::int32_t* a, int n, SortWorkspace& workspace,
                                                   Progress& progress)
 {
-    return indexSortWalking<Avx2CountWalk>(a, n, workspace, progress);
+    return indexSortWalking<Avx2ValueRange, Avx2CountWalk>(a, n, workspace, progress);
 }
 
 } // namespace detail

@@ -6,7 +6,6 @@
 
 #include "core/detail/avx2_vectors.h"
 #include "core/detail/cpu_features.h"
-#include "core/detail/value_range.h"
 
 #include <cstdint>
 #include <cstring>
@@ -52,12 +51,6 @@ inline void writeRepeated(std::int32_t* a, int& k, std::int32_t value, int count
 // lies below n elements written, so a[k] may be written before looking at the count.
 struct GenericCountWalk
 {
-    static void valueRange(const std::int32_t* a, int n, std::int32_t& lowest,
-                           std::int32_t& highest)
-    {
-        detail::valueRange(a, n, lowest, highest);
-    }
-
     // Takes the counts of slots[0..15] into out and zeroes them; false if all were zero.
     static bool take16(std::uint16_t* slots, std::uint16_t* out)
     {

@@ -62,4 +62,26 @@ SORTIERSTATISTIK_AVX2 inline void valueRangeAvx2(const std::int32_t* a, int n, s
 
 #endif
 
+// valueRange for the generic bodies of the runs, and for their AVX2 bodies.
+struct GenericValueRange
+{
+    static void find(const std::int32_t* a, int n, std::int32_t& lowest, std::int32_t& highest)
+    {
+        valueRange(a, n, lowest, highest);
+    }
+};
+
+#if SORTIERSTATISTIK_X86
+struct Avx2ValueRange
+{
+    SORTIERSTATISTIK_AVX2 static void find(const std::int32_t* a, int n, std::int32_t& lowest,
+                                           std::int32_t& highest)
+    {
+        valueRangeAvx2(a, n, lowest, highest);
+    }
+};
+#else
+using Avx2ValueRange = GenericValueRange;
+#endif
+
 } // namespace core::detail
