@@ -109,7 +109,7 @@ inline void insertBuckets(const std::int32_t* buckets, int n, std::int32_t* a)
 
 // The run with the buckets found several at a time and the insertion branching only where an
 // element goes more than one place back; Range is GenericValueRange or Avx2ValueRange, and
-// the callers below compile it once for each instruction set.
+// the run below compiles it once for each instruction set.
 template <class Range, class Progress>
 [[gnu::always_inline]] inline std::uint16_t
 bucketSortFlat(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
@@ -139,20 +139,6 @@ bucketSortFlat(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progr
     return 2;
 }
 
-template <class Progress>
-std::uint16_t bucketSortGeneric(std::int32_t* a, int n, SortWorkspace& workspace,
-                                Progress& progress)
-{
-    return bucketSortFlat<GenericValueRange>(a, n, workspace, progress);
-}
-
-template <class Progress>
-SORTIERSTATISTIK_AVX2 std::uint16_t bucketSortAvx2(std::int32_t* a, int n, SortWorkspace& workspace,
-                                                   Progress& progress)
-{
-    return bucketSortFlat<Avx2ValueRange>(a, n, workspace, progress);
-}
-
 } // namespace detail
 
 // Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending through n buckets of
@@ -172,8 +158,12 @@ std::uint16_t bucketSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pr
     }
     return detail::runBody<Progress>(
         [&] { return detail::bucketSortPlain(a, n, workspace, progress); },
-        [&] { return detail::bucketSortGeneric(a, n, workspace, progress); },
-        [&] { return detail::bucketSortAvx2(a, n, workspace, progress); });
+        [&] {
+            return detail::bucketSortFlat<detail::GenericValueRange>(a, n, workspace, progress);
+        },
+        [&] [[gnu::always_inline]] {
+            return detail::bucketSortFlat<detail::Avx2ValueRange>(a, n, workspace, progress);
+        });
 }
 
 } // namespace core

@@ -141,7 +141,7 @@ std::uint16_t indexSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
 }
 
 // The run with the table walked sixteen slots at a time; Range and Walk are the generic or
-// the AVX2 policies, and the callers below compile it once for each instruction set.
+// the AVX2 policies, and the run below compiles it once for each instruction set.
 template <class Range, class Walk, class Progress>
 [[gnu::always_inline]] inline std::uint16_t
 indexSortWalking(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
@@ -175,19 +175,6 @@ indexSortWalking(std::int32_t* a, int n, SortWorkspace& workspace, Progress& pro
     return 2;
 }
 
-template <class Progress>
-std::uint16_t indexSortGeneric(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
-{
-    return indexSortWalking<GenericValueRange, GenericCountWalk>(a, n, workspace, progress);
-}
-
-template <class Progress>
-SORTIERSTATISTIK_AVX2 std::uint16_t indexSortAvx2(std::int32_t* a, int n, SortWorkspace& workspace,
-                                                  Progress& progress)
-{
-    return indexSortWalking<Avx2ValueRange, Avx2CountWalk>(a, n, workspace, progress);
-}
-
 } // namespace detail
 
 // Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by counting and
@@ -208,8 +195,14 @@ std::uint16_t indexSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
     }
     return detail::runBody<Progress>(
         [&] { return detail::indexSortPlain(a, n, workspace, progress); },
-        [&] { return detail::indexSortGeneric(a, n, workspace, progress); },
-        [&] { return detail::indexSortAvx2(a, n, workspace, progress); });
+        [&] {
+            return detail::indexSortWalking<detail::GenericValueRange, detail::GenericCountWalk>(
+                a, n, workspace, progress);
+        },
+        [&] [[gnu::always_inline]] {
+            return detail::indexSortWalking<detail::Avx2ValueRange, detail::Avx2CountWalk>(
+                a, n, workspace, progress);
+        });
 }
 
 } // namespace core

@@ -82,7 +82,7 @@ std::uint16_t mergeSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
 }
 
 // The passes of the run, each done by Pass::run(from, to, n, width) and announced before
-// with its steps after; the callers below compile it once for each instruction set.
+// with its steps after; the run below compiles it once for each instruction set.
 template <class Pass, class Progress>
 [[gnu::always_inline]] inline std::uint16_t
 mergeSortPasses(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
@@ -109,12 +109,6 @@ struct ScalarMergePass
     }
 };
 
-template <class Progress>
-std::uint16_t mergeSortGeneric(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
-{
-    return mergeSortPasses<ScalarMergePass>(a, n, workspace, progress);
-}
-
 #if SORTIERSTATISTIK_X86
 struct Avx2MergePass
 {
@@ -127,13 +121,6 @@ struct Avx2MergePass
 #else
 using Avx2MergePass = ScalarMergePass;
 #endif
-
-template <class Progress>
-SORTIERSTATISTIK_AVX2 std::uint16_t mergeSortAvx2(std::int32_t* a, int n, SortWorkspace& workspace,
-                                                  Progress& progress)
-{
-    return mergeSortPasses<Avx2MergePass>(a, n, workspace, progress);
-}
 
 } // namespace detail
 
@@ -153,8 +140,10 @@ std::uint16_t mergeSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
     }
     return detail::runBody<Progress>(
         [&] { return detail::mergeSortPlain(a, n, workspace, progress); },
-        [&] { return detail::mergeSortGeneric(a, n, workspace, progress); },
-        [&] { return detail::mergeSortAvx2(a, n, workspace, progress); });
+        [&] { return detail::mergeSortPasses<detail::ScalarMergePass>(a, n, workspace, progress); },
+        [&] [[gnu::always_inline]] {
+            return detail::mergeSortPasses<detail::Avx2MergePass>(a, n, workspace, progress);
+        });
 }
 
 } // namespace core

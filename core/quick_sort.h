@@ -104,8 +104,8 @@ std::uint16_t quickSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
 }
 
 // The run with the block-wise partition and without branches in the median of three and in
-// choosing the next range. Stops is GenericStops or Avx2Stops; the callers below compile it
-// once for each instruction set.
+// choosing the next range. Stops is GenericStops or Avx2Stops; the run below compiles it once
+// for each instruction set.
 static_assert(PartitionListCapacity <= QuickStopCapacity);
 
 template <class Stops, class Progress>
@@ -161,19 +161,6 @@ quickSortBlocks(std::int32_t* a, int n, SortWorkspace& workspace, Progress& prog
     }
 }
 
-template <class Progress>
-std::uint16_t quickSortGeneric(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
-{
-    return quickSortBlocks<GenericStops>(a, n, workspace, progress);
-}
-
-template <class Progress>
-SORTIERSTATISTIK_AVX2 std::uint16_t quickSortAvx2(std::int32_t* a, int n, SortWorkspace& workspace,
-                                                  Progress& progress)
-{
-    return quickSortBlocks<Avx2Stops>(a, n, workspace, progress);
-}
-
 } // namespace detail
 
 // Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by quicksort and
@@ -194,8 +181,10 @@ std::uint16_t quickSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
     }
     return detail::runBody<Progress>(
         [&] { return detail::quickSortPlain(a, n, workspace, progress); },
-        [&] { return detail::quickSortGeneric(a, n, workspace, progress); },
-        [&] { return detail::quickSortAvx2(a, n, workspace, progress); });
+        [&] { return detail::quickSortBlocks<detail::GenericStops>(a, n, workspace, progress); },
+        [&] [[gnu::always_inline]] {
+            return detail::quickSortBlocks<detail::Avx2Stops>(a, n, workspace, progress);
+        });
 }
 
 } // namespace core
