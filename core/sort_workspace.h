@@ -12,6 +12,10 @@ namespace core {
 // must fit; wider inputs take Index-Sort's byte-wise fallback.
 inline constexpr std::int64_t IndexSortSpan = std::int64_t{1} << 25;
 
+// How many counters of Index-Sort's table one bit of its block map stands for: one cache line
+// of them.
+inline constexpr int IndexBlockSlots = 32;
+
 // How many pending ranges Quick-Sort's stack holds. It continues with the smaller part and
 // keeps the larger, so the stack never gets deeper than log2(MaxElements), about 14.
 inline constexpr int QuickStackCapacity = 32;
@@ -54,10 +58,10 @@ public:
     // QuickStopCapacity entries each: Quick-Sort's stops of the left and of the right scan.
     std::int32_t* quickLeftStops() { return m_scratch->quickLeftStops; }
     std::int32_t* quickRightStops() { return m_scratch->quickRightStops; }
-    // IndexSortSpan counters, all zero between runs.
-    std::uint16_t* indexCounts() { return m_indexCounts.get(); }
-    // One bit per 64 counters, marking those a run with widely spread values counted into;
-    // all zero between runs.
+    // IndexSortSpan counters from the start of a cache line, all zero between runs.
+    std::uint16_t* indexCounts() { return m_indexCountsStart; }
+    // One bit per IndexBlockSlots counters, marking those a run with widely spread values
+    // counted into; all zero between runs.
     std::uint64_t* indexBlocks() { return m_scratch->indexBlocks; }
 
 private:
@@ -70,7 +74,7 @@ private:
         SortRange quickStack[QuickStackCapacity];
         std::int32_t quickLeftStops[QuickStopCapacity];
         std::int32_t quickRightStops[QuickStopCapacity];
-        std::uint64_t indexBlocks[IndexSortSpan / 64 / 64];
+        std::uint64_t indexBlocks[IndexSortSpan / IndexBlockSlots / 64];
     };
 
     struct FreeDeleter
@@ -80,6 +84,7 @@ private:
 
     std::unique_ptr<Scratch> m_scratch;
     std::unique_ptr<std::uint16_t[], FreeDeleter> m_indexCounts;
+    std::uint16_t* m_indexCountsStart;
 };
 
 } // namespace core

@@ -475,7 +475,7 @@ TEST(IndexSortTest, RunStoppedMidwayLeavesNoCountsForTheNextRun)
             EXPECT_TRUE(std::all_of(counts, counts + span, [](std::uint16_t c) { return c == 0; }))
                 << "stopped in pass " << pass << ", span " << span;
             const std::uint64_t* blocks = workspace().indexBlocks();
-            EXPECT_TRUE(std::all_of(blocks, blocks + span / 4096 + 1,
+            EXPECT_TRUE(std::all_of(blocks, blocks + span / (64 * core::IndexBlockSlots) + 1,
                                     [](std::uint64_t b) { return b == 0; }))
                 << "stopped in pass " << pass << ", span " << span;
             expectSortsUnderContract(Algorithm::Index, *in);
