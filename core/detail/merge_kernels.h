@@ -205,6 +205,14 @@ struct VectorMerge
         out += 8;
     }
 
+    // Steps while both runs have eight elements, then merges the rest.
+    SORTIERSTATISTIK_AVX2 void finishSteps()
+    {
+        while (canStep())
+            step();
+        finish();
+    }
+
     // Merges what is left: high, and what remains of both runs, of which one is short.
     SORTIERSTATISTIK_AVX2 void finish()
     {
@@ -248,24 +256,28 @@ SORTIERSTATISTIK_AVX2 inline void mergeVectors(const std::int32_t* a, int aLengt
     const int i = splitPoint(a, aLength, b, bLength, h);
     VectorMerge lower{a, a + i, b, b + (h - i), out, {}};
     VectorMerge upper{a + i, a + aLength, b + (h - i), b + bLength, out + h, {}};
-    if (!lower.canStep() || !upper.canStep()) {
-        // A half with a short run: the whole merge has few elements or runs of very
-        // different lengths.
-        mergeScalar(a, aLength, b, bLength, out);
+    if (lower.canStep() && upper.canStep()) {
+        lower.start();
+        upper.start();
+        while (lower.canStep() && upper.canStep()) {
+            lower.step();
+            upper.step();
+        }
+        lower.finishSteps();
+        upper.finishSteps();
         return;
     }
-    lower.start();
-    upper.start();
-    while (lower.canStep() && upper.canStep()) {
-        lower.step();
-        upper.step();
+    // A half with a short run: the runs interleave little (presorted input, where one run
+    // lies mostly before the other) or have very different lengths. One vector merge over the
+    // whole then still compares every element of a run that comes first with the other's
+    // front, as the plain merge does, only eight at a time.
+    VectorMerge whole{a, a + aLength, b, b + bLength, out, {}};
+    if (whole.canStep()) {
+        whole.start();
+        whole.finishSteps();
+    } else {
+        mergeScalar(a, aLength, b, bLength, out);
     }
-    while (lower.canStep())
-        lower.step();
-    lower.finish();
-    while (upper.canStep())
-        upper.step();
-    upper.finish();
 }
 
 // A pass of width 16 or more.
