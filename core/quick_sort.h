@@ -135,7 +135,9 @@ quickSortBlocks(std::int32_t* a, int n, SortWorkspace& workspace, Progress& prog
         a[lo] = low1 < low2 ? low1 : low2;
         a[hi] = high2;
         if (hi - lo >= 3) {
-            const ScanEnds ends = hoarePartition<Stops>(a, lo, hi, a[mid], left, right);
+            const ScanEnds ends = hi - lo < SmallPartition
+                                      ? hoarePartitionSmall<Stops>(a, lo, hi, a[mid])
+                                      : hoarePartition<Stops>(a, lo, hi, a[mid], left, right);
             noteSteps(progress, static_cast<std::uint16_t>(lo + 2),
                       static_cast<std::uint16_t>(ends.i + 1));
             noteSteps(progress, static_cast<std::uint16_t>(ends.j + 2),

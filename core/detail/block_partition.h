@@ -62,6 +62,19 @@ struct GenericStops
         }
         return count;
     }
+
+    // For a[first..first+count-1], count <= 64: bit t of notSmaller is set when a[first+t] is
+    // not smaller than pivot, bit t of notGreater when it is not greater.
+    static void stopMasks(const std::int32_t* a, int first, int count, std::int32_t pivot,
+                          std::uint64_t& notSmaller, std::uint64_t& notGreater)
+    {
+        notSmaller = 0;
+        notGreater = 0;
+        for (int t = 0; t < count; ++t) {
+            notSmaller |= std::uint64_t{a[first + t] >= pivot} << t;
+            notGreater |= std::uint64_t{a[first + t] <= pivot} << t;
+        }
+    }
 };
 
 #if SORTIERSTATISTIK_X86
@@ -136,6 +149,30 @@ struct Avx2Stops
             count += Lanes.count[stops];
         }
         return count + GenericStops::notGreater(a, first, p, pivot, out + count);
+    }
+
+    SORTIERSTATISTIK_AVX2 static void stopMasks(const std::int32_t* a, int first, int count,
+                                                std::int32_t pivot, std::uint64_t& notSmaller,
+                                                std::uint64_t& notGreater)
+    {
+        const __m256i pivots = _mm256_set1_epi32(pivot);
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        notSmaller = 0;
+        notGreater = 0;
+        for (int t = 0; t < count; t += 8) {
+            // Lanes beyond the range are neither loaded nor counted: the range may end at the
+            // end of the array.
+            const int inRange = count - t < 8 ? count - t : 8;
+            const __m256i load = _mm256_cmpgt_epi32(_mm256_set1_epi32(inRange), lanes);
+            const __m256i v = _mm256_maskload_epi32(a + first + t, load);
+            const auto smaller = static_cast<unsigned>(
+                _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(pivots, v))));
+            const auto greater = static_cast<unsigned>(
+                _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(v, pivots))));
+            const unsigned valid = (1u << inRange) - 1;
+            notSmaller |= std::uint64_t{~smaller & valid} << t;
+            notGreater |= std::uint64_t{~greater & valid} << t;
+        }
     }
 };
 
@@ -218,6 +255,39 @@ template <class Stops>
     const int lastLeft = k > 0 ? left[k - 1] : i;
     const int lastRight = k > 0 ? right[k - 1] : j;
     return {left[k] < lastRight ? left[k] : lastRight, right[k] > lastLeft ? right[k] : lastLeft};
+}
+
+// How many elements a range may have for hoarePartitionSmall.
+inline constexpr int SmallPartition = 64;
+
+// hoarePartition for a range of at most SmallPartition elements, with the stops as bits of a
+// word each: the k-th stop from the left is the lowest bit left, the k-th from the right the
+// highest, and no list is written.
+template <class Stops>
+[[gnu::always_inline]] inline ScanEnds hoarePartitionSmall(std::int32_t* a, int lo, int hi,
+                                                           std::int32_t pivot)
+{
+    // Bit t stands for position lo + t; the stoppers a[lo] and a[hi] are stops as well.
+    const int last = hi - lo;
+    std::uint64_t notSmaller = 0;
+    std::uint64_t notGreater = 0;
+    Stops::stopMasks(a, lo + 1, last - 1, pivot, notSmaller, notGreater);
+    notSmaller = notSmaller << 1 | std::uint64_t{1} << last;
+    notGreater = notGreater << 1 | 1;
+    int lastLeft = 0;
+    int lastRight = last;
+    int i = __builtin_ctzll(notSmaller);
+    int j = 63 - __builtin_clzll(notGreater);
+    while (i < j) {
+        std::swap(a[lo + i], a[lo + j]);
+        lastLeft = i;
+        lastRight = j;
+        notSmaller &= notSmaller - 1;
+        notGreater ^= std::uint64_t{1} << j;
+        i = __builtin_ctzll(notSmaller);
+        j = 63 - __builtin_clzll(notGreater);
+    }
+    return {lo + (i < lastRight ? i : lastRight), lo + (j > lastLeft ? j : lastLeft)};
 }
 
 } // namespace core::detail
