@@ -104,7 +104,7 @@ def main():
         too_slow = limit is not None and ratio > limit
         failed |= too_slow
         shown_limit = "-" if limit is None else f"{limit:.2f}"
-        print(f"{candidate:<32}{baseline:<36}{times[candidate]:>10.3f}{times[baseline]:>10.3f}"
+        print(f"{candidate:<32}{baseline:<36}{times[candidate]:>10.4f}{times[baseline]:>10.4f}"
               f"{ratio:>8.3f}{shown_limit:>8}{'  TOO SLOW' if too_slow else ''}")
     return 1 if failed else 0
 
