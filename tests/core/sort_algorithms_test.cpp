@@ -411,6 +411,60 @@ TEST(QuickSortTest, PartitionsAsDefinedOnASmallExample)
     EXPECT_EQ(stepsPerPass(progress.events), expected);
 }
 
+// --- Bucket-Sort's buckets -------------------------------------------------------------------
+
+// The buckets come from double arithmetic; a bucket one off would go unnoticed in the result,
+// since the insertion puts every element in place anyway.
+TEST(BucketSortTest, FindsTheBucketsOfTheIntegerDivisionAtEveryBucketEdge)
+{
+    struct Range
+    {
+        std::int32_t lowest;
+        std::int32_t highest;
+        int n;
+    };
+    // clang-format off
+    const Range ranges[] = {
+        {-10000,           9999, 10000},  // the fill's random values
+        {Min,              Max,  10000},  // the widest span, 2^32
+        {Min,              Max,  9973},
+        {Min + 1,          Max,  9999},
+        {0,                29999, 10000}, // every third value starts a bucket
+        {-500000,          499999, 7000},  // buckets 142 6/7 values wide
+        {0,                2,    10000},  // more buckets than values
+        {Max - 12345,      Max,  7},
+        {-1,               -1,   2},
+    };
+    // clang-format on
+    for (const Range& r : ranges) {
+        const std::int64_t width = std::int64_t{r.highest} - r.lowest + 1;
+        // The first value of every bucket and the one before it, where a rounding error
+        // would show.
+        Array edges = {r.lowest, r.highest};
+        for (std::int64_t b = 1; b < r.n; ++b) {
+            const std::int64_t first = r.lowest + (b * width + r.n - 1) / r.n;
+            for (const std::int64_t v : {first - 1, first})
+                if (v >= r.lowest && v <= r.highest)
+                    edges.push_back(static_cast<std::int32_t>(v));
+        }
+        // The run makes as many buckets as it has elements, so the edges go n at a time.
+        const auto n = static_cast<std::size_t>(r.n);
+        for (std::size_t start = 0; start < edges.size(); start += n) {
+            Array values(n, r.lowest);
+            std::copy(edges.begin() + static_cast<std::ptrdiff_t>(start),
+                      edges.begin() +
+                          static_cast<std::ptrdiff_t>(std::min(start + n, edges.size())),
+                      values.begin());
+            Array buckets(n);
+            core::detail::findBuckets(values.data(), r.n, r.lowest, width, buckets.data());
+            for (std::size_t k = 0; k < n; ++k)
+                ASSERT_EQ(buckets[k], (std::int64_t{values[k]} - r.lowest) * r.n / width)
+                    << "value " << values[k] << " of " << r.lowest << ".." << r.highest << ", "
+                    << r.n << " buckets";
+        }
+    }
+}
+
 // --- Index-Sort's table and fallback ----------------------------------------------------------
 
 TEST(IndexSortTest, TableCoversExactlyIndexSortSpanValues)
