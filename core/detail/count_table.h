@@ -70,23 +70,23 @@ inline void writeRepeated(std::int32_t* a, int& k, std::int32_t value, int count
 // lies below n elements written, so a[k] may be written before looking at the count.
 struct GenericCountWalk
 {
-    // Takes the counts of slots[0..15] into out and zeroes them; false if all were zero.
-    static bool take16(std::uint16_t* slots, std::uint16_t* out)
+    // Takes the counts of group[0..15] into out and zeroes them; false if all were zero.
+    static bool take16(std::uint16_t* group, std::uint16_t* out)
     {
         std::uint64_t words[4];
-        std::memcpy(words, slots, sizeof words);
+        std::memcpy(words, group, sizeof words);
         if ((words[0] | words[1] | words[2] | words[3]) == 0)
             return false;
-        std::memcpy(out, slots, sizeof words);
-        std::memset(slots, 0, sizeof words);
+        std::memcpy(out, group, sizeof words);
+        std::memset(group, 0, sizeof words);
         return true;
     }
 
-    // Writes firstValue + t counts[t] times for t = 0..slots-1, from a[k] on.
-    static void write(const std::uint16_t* counts, int slots, std::int32_t firstValue,
+    // Writes firstValue + t counts[t] times for t = 0..count-1, from a[k] on.
+    static void write(const std::uint16_t* counts, int count, std::int32_t firstValue,
                       std::int32_t* a, int& k, int /*n*/)
     {
-        for (int t = 0; t < slots; ++t) {
+        for (int t = 0; t < count; ++t) {
             const int c = counts[t];
             const std::int32_t value = firstValue + t;
             a[k] = value;
@@ -117,22 +117,22 @@ struct GenericCountWalk
 // store whatever the count up to eight, and no branch on it.
 struct Avx2CountWalk
 {
-    SORTIERSTATISTIK_AVX2 static bool take16(std::uint16_t* slots, std::uint16_t* out)
+    SORTIERSTATISTIK_AVX2 static bool take16(std::uint16_t* group, std::uint16_t* out)
     {
-        const __m256i c = load8(slots);
+        const __m256i c = load8(group);
         if (_mm256_testz_si256(c, c))
             return false;
         store8(out, c);
-        store8(slots, _mm256_setzero_si256());
+        store8(group, _mm256_setzero_si256());
         return true;
     }
 
-    SORTIERSTATISTIK_AVX2 static void write(const std::uint16_t* counts, int slots,
+    SORTIERSTATISTIK_AVX2 static void write(const std::uint16_t* counts, int count,
                                             std::int32_t firstValue, std::int32_t* a, int& k, int n)
     {
         __m256i values = _mm256_set1_epi32(firstValue);
         const __m256i one = _mm256_set1_epi32(1);
-        for (int t = 0; t < slots; ++t) {
+        for (int t = 0; t < count; ++t) {
             int c = counts[t];
             if (c <= 8 && k + 8 <= n) {
                 store8(a + k, values);
