@@ -9,8 +9,8 @@ Usage: python3 bench/ratios.py PATH/TO/core_benchmarks [--repetitions N] [extra 
 Checks the pairs of which the binary holds at least one half (each binary holds its own pairs),
 and runs only their benchmarks unless the extra arguments hold a --benchmark_filter.
 Prints, per pair, the median CPU time of candidate and baseline and their ratio; exits 1 when a
-ratio is above its limit or a benchmark is missing. CPU time rather than wall time, because the
-machine may be shared with builds.
+ratio is above its limit or a benchmark is missing. A pair without a limit is only shown. CPU
+time rather than wall time, because the machine may be shared with builds.
 """
 
 import argparse
@@ -18,7 +18,7 @@ import json
 import subprocess
 import sys
 
-# (candidate, baseline, highest allowed candidate/baseline ratio)
+# (candidate, baseline, highest allowed candidate/baseline ratio, or None to show it only)
 PAIRS = [
     ("BM_StoreWholeTableCopy", "BM_Memcpy40MB", 1.20),
     ("BM_FillRandom1000x10000", "BM_FillReference", 1.50),
@@ -27,10 +27,23 @@ PAIRS = [
     ("BM_SimpleRun10000", "BM_SimpleReference10000", 0.05),
     ("BM_FieldRun10000", "BM_FieldReference10000", 0.20),
     ("BM_Sort10000/shell", "BM_StdSort10000", 0.90),
-    ("BM_Sort10000/quick", "BM_StdSort10000", 3.0),
-    ("BM_Sort10000/bucket", "BM_StdSort10000", 3.0),
-    ("BM_Sort10000/index", "BM_StdSort10000", 3.0),
-    ("BM_Sort10000/merge", "BM_StdSort10000", 3.0),
+    ("BM_Sort10000/quick", "BM_StdSort10000", 0.85),
+    ("BM_Sort10000/bucket", "BM_StdSort10000", 0.15),
+    ("BM_Sort10000/index", "BM_StdSort10000", 0.10),
+    ("BM_Sort10000/merge", "BM_StdSort10000", 0.45),
+    # The n log n and linear tabs against the best public sort of their family.
+    ("BM_Sort10000/quick", "BM_Peer10000/pdqsort", 1.5),
+    ("BM_Sort10000/bucket", "BM_Peer10000/spreadsort", 0.6),
+    ("BM_Sort10000/index", "BM_Peer10000/spreadsort", 0.4),
+    ("BM_Sort10000/merge", "BM_Peer10000/flat_stable_sort", 0.5),
+    ("BM_Sort10000/merge", "BM_Peer10000/spinsort", 0.5),
+    ("BM_Sort10000/merge", "BM_Peer10000/stable_sort", 0.5),
+    # The same tabs on 1000 elements and on the other fills, against std::sort there.
+    *[
+        (f"BM_Sort{case}/{tab}", f"BM_StdSort{case}", None)
+        for case in ("1000", "Ascending10000", "Descending10000", "Equal10000")
+        for tab in ("quick", "bucket", "index", "merge")
+    ],
     ("BM_BrowseStep10000", "BM_BrowseStepReferenceListWidgets", 0.05),
     ("BM_WindowSort10x10000", "BM_RunSortAlone10x10000", 1.05),
     ("BM_Report9x4x1000", "BM_Measure9x4x1000", 0.05),
@@ -101,10 +114,11 @@ def main():
             failed = True
             continue
         ratio = times[candidate] / times[baseline]
-        verdict = "" if ratio <= limit else "  TOO SLOW"
-        failed |= ratio > limit
-        print(f"{candidate:<{cw}}{baseline:<{bw}}{times[candidate]:>10.2f}{times[baseline]:>10.2f}"
-              f"{ratio:>8.3f}{limit:>8.2f}{verdict}")
+        too_slow = limit is not None and ratio > limit
+        failed |= too_slow
+        shown_limit = "-" if limit is None else f"{limit:.2f}"
+        print(f"{candidate:<{cw}}{baseline:<{bw}}{times[candidate]:>10.4f}{times[baseline]:>10.4f}"
+              f"{ratio:>8.3f}{shown_limit:>8}{'  TOO SLOW' if too_slow else ''}")
     return 1 if failed else 0
 
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/detail/count_table.h"
+#include "core/detail/cpu_features.h"
+#include "core/detail/run_dispatch.h"
 #include "core/detail/value_range.h"
 #include "core/sort_counting.h"
 #include "core/sort_workspace.h"
@@ -19,16 +22,23 @@ constexpr bool indexSortFits(std::int32_t lowest, std::int32_t highest)
     return std::int64_t{highest} - lowest < IndexSortSpan;
 }
 
-// Puts the count table back to all zero when a progress sink throws in the middle of a run,
-// because the next run counts on it.
+// Puts the count table and the block map back to all zero when a progress sink throws in the
+// middle of a run, because the next run counts on them.
 class CountTableGuard
 {
 public:
-    CountTableGuard(std::uint16_t* counts, std::int64_t span) : m_counts(counts), m_span(span) {}
+    CountTableGuard(std::uint16_t* counts, std::int64_t span, std::uint64_t* blocks = nullptr)
+        : m_counts(counts), m_span(span), m_blocks(blocks)
+    {}
     ~CountTableGuard()
     {
-        if (m_counts != nullptr)
-            std::memset(m_counts, 0, static_cast<std::size_t>(m_span) * sizeof(std::uint16_t));
+        if (m_counts == nullptr)
+            return;
+        std::memset(m_counts, 0, static_cast<std::size_t>(m_span) * sizeof(std::uint16_t));
+        if (m_blocks != nullptr)
+            std::memset(m_blocks, 0,
+                        static_cast<std::size_t>((m_span + CountWordSlots - 1) / CountWordSlots) *
+                            sizeof(std::uint64_t));
     }
     CountTableGuard(const CountTableGuard&) = delete;
     CountTableGuard& operator=(const CountTableGuard&) = delete;
@@ -39,6 +49,7 @@ public:
 private:
     std::uint16_t* m_counts;
     std::int64_t m_span;
+    std::uint64_t* m_blocks;
 };
 
 // Index-Sort for values too far apart for the count table: a counting sort per byte, least
@@ -80,33 +91,19 @@ std::uint16_t indexSortByBytes(std::int32_t* a, int n, SortWorkspace& workspace,
     return 5;
 }
 
-} // namespace detail
-
-// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by counting and
-// returns the last pass. Pass 1 counts element i's value in the workspace's table at index
-// value minus smallest value, step i (i = 1..n); pass 2 walks the table upwards and writes
-// each value as often as it was counted, step k = k-th element written; returns 2. Values
-// more than IndexSortSpan apart (only possible from outside the fill) are sorted byte-wise
-// instead, see detail::indexSortByBytes, and the run returns 5. With fewer than two
-// elements there is just pass 1 without steps. Counted: no comparisons, as it orders by
-// counting (the search for the smallest and greatest value only sizes the table), and as
-// moves every element written, into the array or, in the fallback, into the buffer.
+// The run as the definition reads, one element at a time; counting runs take it.
 template <class Progress>
-std::uint16_t indexSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
+std::uint16_t indexSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
 {
-    if (n < 2) {
-        progress.pass(1);
-        return 1;
-    }
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
-    detail::valueRange(a, n, lowest, highest);
-    if (!detail::indexSortFits(lowest, highest))
-        return detail::indexSortByBytes(a, n, workspace, progress);
+    valueRange(a, n, lowest, highest);
+    if (!indexSortFits(lowest, highest))
+        return indexSortByBytes(a, n, workspace, progress);
 
     const std::int64_t span = std::int64_t{highest} - lowest + 1;
     std::uint16_t* const counts = workspace.indexCounts();
-    detail::CountTableGuard guard(counts, span);
+    CountTableGuard guard(counts, span);
     // A count never exceeds n <= MaxElements, so 16 bits hold it.
     progress.pass(1);
     for (int i = 0; i < n; ++i) {
@@ -135,12 +132,77 @@ std::uint16_t indexSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
         const auto value = static_cast<std::int32_t>(lowest + v);
         for (; c > 0; --c) {
             a[k++] = value;
-            detail::noteExchange(progress);
+            noteExchange(progress);
             progress.step(static_cast<std::uint16_t>(k));
         }
     }
     guard.release();
     return 2;
+}
+
+// The run with the table walked sixteen slots at a time; Range and Walk are the generic or
+// the AVX2 policies, and the run below compiles it once for each instruction set.
+template <class Range, class Walk, class Progress>
+[[gnu::always_inline]] inline std::uint16_t
+indexSortWalking(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
+{
+    std::int32_t lowest = 0;
+    std::int32_t highest = 0;
+    Range::find(a, n, lowest, highest);
+    if (!indexSortFits(lowest, highest))
+        return indexSortByBytes(a, n, workspace, progress);
+
+    const std::int64_t span = std::int64_t{highest} - lowest + 1;
+    std::uint16_t* const counts = workspace.indexCounts();
+    const bool sparse = span > SparseSlotsPerElement * n;
+    std::uint64_t* const blocks = workspace.indexBlocks();
+    CountTableGuard guard(counts, span, sparse ? blocks : nullptr);
+    // A count never exceeds n <= MaxElements, so 16 bits hold it.
+    progress.pass(1);
+    if (sparse)
+        countValuesMarkingBlocks(a, n, lowest, counts, blocks);
+    else
+        countValues(a, n, lowest, counts);
+    noteSteps(progress, 1, static_cast<std::uint16_t>(n));
+
+    progress.pass(2);
+    if (sparse)
+        writeCountedBlocks<Walk>(counts, blocks, span, lowest, a, n);
+    else
+        writeCounted<Walk>(counts, span, lowest, a, n);
+    guard.release();
+    noteSteps(progress, 1, static_cast<std::uint16_t>(n));
+    return 2;
+}
+
+} // namespace detail
+
+// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by counting and
+// returns the last pass. Pass 1 counts element i's value in the workspace's table at index
+// value minus smallest value, step i (i = 1..n); pass 2 walks the table upwards and writes
+// each value as often as it was counted, step k = k-th element written; returns 2. Values
+// more than IndexSortSpan apart (only possible from outside the fill) are sorted byte-wise
+// instead, see detail::indexSortByBytes, and the run returns 5. With fewer than two
+// elements there is just pass 1 without steps. Counted: no comparisons, as it orders by
+// counting (the search for the smallest and greatest value only sizes the table), and as
+// moves every element written, into the array or, in the fallback, into the buffer.
+template <class Progress>
+std::uint16_t indexSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
+{
+    if (n < 2) {
+        progress.pass(1);
+        return 1;
+    }
+    return detail::runBody<Progress>(
+        [&] { return detail::indexSortPlain(a, n, workspace, progress); },
+        [&] {
+            return detail::indexSortWalking<detail::GenericValueRange, detail::GenericCountWalk>(
+                a, n, workspace, progress);
+        },
+        [&] [[gnu::always_inline]] {
+            return detail::indexSortWalking<detail::Avx2ValueRange, detail::Avx2CountWalk>(
+                a, n, workspace, progress);
+        });
 }
 
 } // namespace core

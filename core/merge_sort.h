@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/detail/cpu_features.h"
+#include "core/detail/merge_kernels.h"
+#include "core/detail/run_dispatch.h"
 #include "core/sort_counting.h"
 #include "core/sort_workspace.h"
 
@@ -48,6 +51,79 @@ void mergeRuns(const std::int32_t* from, std::int32_t* to, int lo, int mid, int 
 
 } // namespace detail
 
+namespace detail {
+
+// The run as the definition reads, one element at a time; counting runs take it, so that
+// every comparison and move is where the definition has it.
+template <class Progress>
+std::uint16_t mergeSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
+{
+    if (n < 2) {
+        progress.pass(1);
+        return 1;
+    }
+    std::int32_t* from = a;
+    std::int32_t* to = workspace.buffer();
+    std::uint16_t p = 0;
+    for (int width = 1; width < n; width *= 2) {
+        progress.pass(++p);
+        for (int lo = 0; lo < n; lo += 2 * width) {
+            const int mid = lo + width < n ? lo + width : n;
+            const int hi = mid + width < n ? mid + width : n;
+            mergeRuns(from, to, lo, mid, hi, progress);
+        }
+        std::swap(from, to);
+    }
+    if (from != a) {
+        std::memcpy(a, from, static_cast<std::size_t>(n) * sizeof(std::int32_t));
+        noteMoves(progress, n);
+    }
+    return p;
+}
+
+// The passes of the run, each done by Pass::run(from, to, n, width) and announced before
+// with its steps after; the run below compiles it once for each instruction set.
+template <class Pass, class Progress>
+[[gnu::always_inline]] inline std::uint16_t
+mergeSortPasses(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
+{
+    std::int32_t* from = a;
+    std::int32_t* to = workspace.buffer();
+    std::uint16_t p = 0;
+    for (int width = 1; width < n; width *= 2) {
+        progress.pass(++p);
+        Pass::run(from, to, n, width);
+        noteSteps(progress, 1, static_cast<std::uint16_t>(n));
+        std::swap(from, to);
+    }
+    if (from != a)
+        std::memcpy(a, from, static_cast<std::size_t>(n) * sizeof(std::int32_t));
+    return p;
+}
+
+struct ScalarMergePass
+{
+    static void run(const std::int32_t* from, std::int32_t* to, int n, int width)
+    {
+        mergePassScalar(from, to, n, width);
+    }
+};
+
+#if SORTIERSTATISTIK_X86
+struct Avx2MergePass
+{
+    SORTIERSTATISTIK_AVX2 static void run(const std::int32_t* from, std::int32_t* to, int n,
+                                          int width)
+    {
+        mergePassAvx2(from, to, n, width);
+    }
+};
+#else
+using Avx2MergePass = ScalarMergePass;
+#endif
+
+} // namespace detail
+
 // Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by merging bottom-up
 // and returns the last pass: pass p merges neighbouring sorted runs of width 2^(p-1) into
 // runs twice as wide, alternately from the array into the workspace's buffer and back, and
@@ -62,23 +138,12 @@ std::uint16_t mergeSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
         progress.pass(1);
         return 1;
     }
-    std::int32_t* from = a;
-    std::int32_t* to = workspace.buffer();
-    std::uint16_t p = 0;
-    for (int width = 1; width < n; width *= 2) {
-        progress.pass(++p);
-        for (int lo = 0; lo < n; lo += 2 * width) {
-            const int mid = lo + width < n ? lo + width : n;
-            const int hi = mid + width < n ? mid + width : n;
-            detail::mergeRuns(from, to, lo, mid, hi, progress);
-        }
-        std::swap(from, to);
-    }
-    if (from != a) {
-        std::memcpy(a, from, static_cast<std::size_t>(n) * sizeof(std::int32_t));
-        detail::noteMoves(progress, n);
-    }
-    return p;
+    return detail::runBody<Progress>(
+        [&] { return detail::mergeSortPlain(a, n, workspace, progress); },
+        [&] { return detail::mergeSortPasses<detail::ScalarMergePass>(a, n, workspace, progress); },
+        [&] [[gnu::always_inline]] {
+            return detail::mergeSortPasses<detail::Avx2MergePass>(a, n, workspace, progress);
+        });
 }
 
 } // namespace core

@@ -12,9 +12,17 @@ namespace core {
 // must fit; wider inputs take Index-Sort's byte-wise fallback.
 inline constexpr std::int64_t IndexSortSpan = std::int64_t{1} << 25;
 
+// How many counters of Index-Sort's table one bit of its block map stands for: one cache line
+// of them.
+inline constexpr int IndexBlockSlots = 32;
+
 // How many pending ranges Quick-Sort's stack holds. It continues with the smaller part and
 // keeps the larger, so the stack never gets deeper than log2(MaxElements), about 14.
 inline constexpr int QuickStackCapacity = 32;
+
+// How many entries each of Quick-Sort's two lists of scan stops holds: the positions its
+// partition gathers from the left and from the right before exchanging them in pairs.
+inline constexpr int QuickStopCapacity = 320;
 
 // A range of element indices, both ends included, that Quick-Sort still has to sort.
 struct SortRange
@@ -47,8 +55,14 @@ public:
     std::uint32_t (*byteCounts())[256] { return m_scratch->byteCounts; }
     // QuickStackCapacity entries.
     SortRange* quickStack() { return m_scratch->quickStack; }
-    // IndexSortSpan counters, all zero between runs.
-    std::uint16_t* indexCounts() { return m_indexCounts.get(); }
+    // QuickStopCapacity entries each: Quick-Sort's stops of the left and of the right scan.
+    std::int32_t* quickLeftStops() { return m_scratch->quickLeftStops; }
+    std::int32_t* quickRightStops() { return m_scratch->quickRightStops; }
+    // IndexSortSpan counters from the start of a cache line, all zero between runs.
+    std::uint16_t* indexCounts() { return m_indexCountsStart; }
+    // One bit per IndexBlockSlots counters, marking those a run with widely spread values
+    // counted into; all zero between runs.
+    std::uint64_t* indexBlocks() { return m_scratch->indexBlocks; }
 
 private:
     struct Scratch
@@ -58,6 +72,9 @@ private:
         std::int32_t bucketOf[MaxElements];
         std::uint32_t byteCounts[4][256];
         SortRange quickStack[QuickStackCapacity];
+        std::int32_t quickLeftStops[QuickStopCapacity];
+        std::int32_t quickRightStops[QuickStopCapacity];
+        std::uint64_t indexBlocks[IndexSortSpan / IndexBlockSlots / 64];
     };
 
     struct FreeDeleter
@@ -67,6 +84,7 @@ private:
 
     std::unique_ptr<Scratch> m_scratch;
     std::unique_ptr<std::uint16_t[], FreeDeleter> m_indexCounts;
+    std::uint16_t* m_indexCountsStart;
 };
 
 } // namespace core

@@ -5,6 +5,7 @@ SORTIERSTATISTIK_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+    libboost-dev
     fonts-liberation fonts-dejavu-core
     qt6-translations-l10n
     libx11-dev xvfb xauth xdotool x11-utils imagemagick

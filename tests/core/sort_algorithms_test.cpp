@@ -376,20 +376,93 @@ TEST(QuickSortTest, StaysNearNLogNOnPresortedEqualAndPipeOrganArrays)
     }
 }
 
+// Per pass: the steps in ascending order and the last one announced. A pass may announce its
+// steps in any order, as long as the window's step bar ends where the plain scans end.
+using PassSteps = std::vector<std::pair<std::vector<std::uint16_t>, std::uint16_t>>;
+
+PassSteps stepsPerPass(const Events& events)
+{
+    PassSteps out;
+    for (const auto& [isPass, number] : events) {
+        if (isPass) {
+            out.push_back({{}, 0});
+        } else if (!out.empty()) {
+            out.back().first.push_back(number);
+            out.back().second = number;
+        }
+    }
+    for (auto& pass : out)
+        std::sort(pass.first.begin(), pass.first.end());
+    return out;
+}
+
 TEST(QuickSortTest, PartitionsAsDefinedOnASmallExample)
 {
     // Traced by hand. Pass 1: pivot 6 (of 3, 6, 8); the scans look at positions 2 and 7
-    // (exchange), 3, 4 and 6 (exchange), 6 and 5, splitting 1..5 from 6..8. Pass 2: 6..8 is
-    // three elements, sorted by the median alone. Pass 3: 1..5, now 3 4 1 5 2, pivot 2 (of
+    // (exchange), 3, 4 and 6 (exchange), 5, 6 and 5, splitting 1..5 from 6..8. Pass 2: 6..8
+    // is three elements, sorted by the median alone. Pass 3: 1..5, now 3 4 1 5 2, pivot 2 (of
     // 3, 1, 2); scans 2 and 4, 3 (exchange), 3 and 2. Passes 4 and 5: 1..2 and 3..5.
     Array a = {3, 7, 1, 6, 2, 5, 4, 8};
     RecordingProgress progress;
     EXPECT_EQ(core::quickSortRun(a.data(), 8, workspace(), progress), 5);
     EXPECT_EQ(a, (Array{1, 2, 3, 4, 5, 6, 7, 8}));
-    const Events expected = {{true, 1},  {false, 2}, {false, 7}, {false, 3}, {false, 4}, {false, 6},
-                             {false, 5}, {false, 6}, {false, 5}, {true, 2},  {true, 3},  {false, 2},
-                             {false, 4}, {false, 3}, {false, 3}, {false, 2}, {true, 4},  {true, 5}};
-    EXPECT_EQ(progress.events, expected);
+    const PassSteps expected = {
+        {{2, 3, 4, 5, 5, 6, 6, 7}, 5}, {{}, 0}, {{2, 2, 3, 3, 4}, 2}, {{}, 0}, {{}, 0}};
+    EXPECT_EQ(stepsPerPass(progress.events), expected);
+}
+
+// --- Bucket-Sort's buckets -------------------------------------------------------------------
+
+// The buckets come from double arithmetic; a bucket one off would go unnoticed in the result,
+// since the insertion puts every element in place anyway.
+TEST(BucketSortTest, FindsTheBucketsOfTheIntegerDivisionAtEveryBucketEdge)
+{
+    struct Range
+    {
+        std::int32_t lowest;
+        std::int32_t highest;
+        int n;
+    };
+    // clang-format off
+    const Range ranges[] = {
+        {-10000,           9999, 10000},  // the fill's random values
+        {Min,              Max,  10000},  // the widest span, 2^32
+        {Min,              Max,  9973},
+        {Min + 1,          Max,  9999},
+        {0,                29999, 10000}, // every third value starts a bucket
+        {-500000,          499999, 7000},  // buckets 142 6/7 values wide
+        {0,                2,    10000},  // more buckets than values
+        {Max - 12345,      Max,  7},
+        {-1,               -1,   2},
+    };
+    // clang-format on
+    for (const Range& r : ranges) {
+        const std::int64_t width = std::int64_t{r.highest} - r.lowest + 1;
+        // The first value of every bucket and the one before it, where a rounding error
+        // would show.
+        Array edges = {r.lowest, r.highest};
+        for (std::int64_t b = 1; b < r.n; ++b) {
+            const std::int64_t first = r.lowest + (b * width + r.n - 1) / r.n;
+            for (const std::int64_t v : {first - 1, first})
+                if (v >= r.lowest && v <= r.highest)
+                    edges.push_back(static_cast<std::int32_t>(v));
+        }
+        // The run makes as many buckets as it has elements, so the edges go n at a time.
+        const auto n = static_cast<std::size_t>(r.n);
+        for (std::size_t start = 0; start < edges.size(); start += n) {
+            Array values(n, r.lowest);
+            std::copy(edges.begin() + static_cast<std::ptrdiff_t>(start),
+                      edges.begin() +
+                          static_cast<std::ptrdiff_t>(std::min(start + n, edges.size())),
+                      values.begin());
+            Array buckets(n);
+            core::detail::findBuckets(values.data(), r.n, r.lowest, width, buckets.data());
+            for (std::size_t k = 0; k < n; ++k)
+                ASSERT_EQ(buckets[k], (std::int64_t{values[k]} - r.lowest) * r.n / width)
+                    << "value " << values[k] << " of " << r.lowest << ".." << r.highest << ", "
+                    << r.n << " buckets";
+        }
+    }
 }
 
 // --- Index-Sort's table and fallback ----------------------------------------------------------
@@ -434,16 +507,33 @@ struct ThrowingProgress
 
 TEST(IndexSortTest, RunStoppedMidwayLeavesNoCountsForTheNextRun)
 {
-    const Array in = makeInput({"", Pattern::Random, 100});
-    for (const auto& [pass, step] : {std::pair<int, int>{1, 50}, {2, 30}}) {
-        Array a = in;
-        ThrowingProgress progress{static_cast<std::uint16_t>(pass),
-                                  static_cast<std::uint16_t>(step)};
-        EXPECT_THROW(core::indexSortRun(a.data(), 100, workspace(), progress), std::runtime_error);
-        const std::uint16_t* counts = workspace().indexCounts();
-        EXPECT_TRUE(std::all_of(counts, counts + 200, [](std::uint16_t c) { return c == 0; }))
-            << "stopped in pass " << pass;
-        expectSortsUnderContract(Algorithm::Index, in);
+    // Values close together, and values so far apart that the run marks the blocks of the
+    // table it counts into.
+    const Array close = makeInput({"", Pattern::Random, 100});
+    const Array apart = [&] {
+        Array spread = close;
+        for (std::int32_t& v : spread)
+            v *= 997;
+        return spread;
+    }();
+    for (const Array* in : {&close, &apart}) {
+        const auto [lowest, highest] = std::minmax_element(in->begin(), in->end());
+        const std::int64_t span = std::int64_t{*highest} - *lowest + 1;
+        for (const auto& [pass, step] : {std::pair<int, int>{1, 50}, {2, 30}}) {
+            Array a = *in;
+            ThrowingProgress progress{static_cast<std::uint16_t>(pass),
+                                      static_cast<std::uint16_t>(step)};
+            EXPECT_THROW(core::indexSortRun(a.data(), 100, workspace(), progress),
+                         std::runtime_error);
+            const std::uint16_t* counts = workspace().indexCounts();
+            EXPECT_TRUE(std::all_of(counts, counts + span, [](std::uint16_t c) { return c == 0; }))
+                << "stopped in pass " << pass << ", span " << span;
+            const std::uint64_t* blocks = workspace().indexBlocks();
+            EXPECT_TRUE(std::all_of(blocks, blocks + span / (64 * core::IndexBlockSlots) + 1,
+                                    [](std::uint64_t b) { return b == 0; }))
+                << "stopped in pass " << pass << ", span " << span;
+            expectSortsUnderContract(Algorithm::Index, *in);
+        }
     }
 }
 
