@@ -26,7 +26,7 @@ for way in close-request click alt-c; do
     # 1000 runs of 10000 random elements: End on the focused track bar, then the element count
     # by keyboard (three Tabs reach the element-count group, Down five times chooses "10000"),
     # Enter fills, and a click on "Sortieren" (client 16+704+8+72, 64+144+24+12) starts the
-    # sort, about 25 s of runs.
+    # sort, a few seconds of runs.
     xdotool key End
     xdotool key Tab Tab Tab Down Down Down Down Down Return
     sleep 0.5

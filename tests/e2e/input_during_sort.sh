@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Clicks made while a sort holds the input wait for its end and are delivered then, in the
-# order they were made. At 200 runs the array scroll bar's large step is 100; three clicks
+# order they were made. At 1000 runs the array scroll bar's large step is 500; three clicks
 # beside its thumb, near the right end, near the right end again and near the left end, take
-# the thumb from array 1 to 101, 200 and back to 100, the middle. Lost clicks would leave it
+# the thumb from array 1 to 501, 1000 and back to 500, the middle. Lost clicks would leave it
 # at the left end, clicks in another order (left, right, right) at the right end.
 # Usage: input_during_sort.sh PROGRAM
 set -euo pipefail
@@ -32,10 +32,10 @@ thumb_between() { # FROM TO
 start_x
 start_program "$program"
 
-# 200 runs (PageDown steps the focused track bar by 2), then 10000 elements by keyboard (three
-# Tabs reach the element-count group, Down five times), which sets the large step to 100;
-# Enter fills. The sort takes seconds.
-xdotool key --delay 5 --repeat 99 Next
+# 1000 runs (End on the focused track bar), then 10000 elements by keyboard (three Tabs reach
+# the element-count group, Down five times), which sets the large step to 500; Enter fills.
+# The sort takes seconds.
+xdotool key End
 xdotool key Tab Tab Tab Down Down Down Down Down Return
 sleep 0.5
 click_client $SORT_X $SORT_Y
