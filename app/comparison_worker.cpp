@@ -1,14 +1,23 @@
 #include "app/comparison_worker.h"
 
 #include <QThread>
+#include <chrono>
 #include <utility>
 
 ComparisonWorker::ComparisonWorker(const core::ArrayTable& table, core::ComparisonSettings settings,
                                    core::ComparisonHooks hooks, QObject* parent)
     : QObject(parent), m_table(table), m_settings(settings), m_hooks(std::move(hooks))
 {
-    // Emitted on the worker's thread, delivered queued to receivers on the window's.
-    m_hooks.progress = [this](int done, int total) {
+    // Emitted on the worker's thread, delivered queued to receivers on the window's. A run of
+    // 1000 elements takes microseconds, and each queued signal wakes the window's thread: at
+    // most one every 15 ms (a screen's frame) keeps the bar smooth without costing the
+    // comparison a third of its time. The last run is always reported.
+    m_hooks.progress = [this, last = std::chrono::steady_clock::time_point{}](int done,
+                                                                             int total) mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (done < total && now - last < std::chrono::milliseconds(15))
+            return;
+        last = now;
         emit progressed(done, total);
     };
 }

@@ -37,7 +37,7 @@ public:
     const std::vector<core::RunRecord>& records() const { return m_records; }
 
 signals:
-    // After each run, timed or counted.
+    // After a run, timed or counted, at most one every 15 ms, and after the last.
     void progressed(int done, int total);
     void finished();
 
