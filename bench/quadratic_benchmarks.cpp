@@ -190,11 +190,13 @@ const std::pair<const char*, core::PresortMode> Fills[] = {
 // clang-format on
 
 // The first arrays of the window's fill with the generator seeded as the batch runner's
-// --seed 1. Several, taken in turn, because with one array repeated the processor learns the
-// branches of the plain loops of 1000 elements by heart, which no run in the window meets.
+// --seed 1. Many, taken in turn, because the processor learns the branches of a few arrays by
+// heart, which no run in the window meets: with eight arrays of 1000 elements Minimax- and
+// Shell-Sort took half the time they take in the window and the batch runner. A hundred
+// (400 KB) are past that; ten of 10000 already are.
 std::vector<Array> filled(core::PresortMode mode, int n)
 {
-    constexpr int Arrays = 8;
+    const int Arrays = n <= 1000 ? 100 : 10;
     static const auto store = std::make_unique<core::ArrayStore>();
     store->ArrayCount = Arrays;
     store->ElementCount = static_cast<std::uint16_t>(n);
