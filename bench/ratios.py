@@ -38,6 +38,7 @@ PAIRS = [
     ("BM_Sort10000/merge", "BM_Peer10000/flat_stable_sort", 0.5),
     ("BM_Sort10000/merge", "BM_Peer10000/spinsort", 0.5),
     ("BM_Sort10000/merge", "BM_Peer10000/stable_sort", 0.5),
+    ("BM_Sort10000/minimax", "BM_Peer10000/insert_sort", 0.5),
     # The same tabs on 1000 elements and on the other fills, against std::sort there.
     *[
         (f"BM_Sort{case}/{tab}", f"BM_StdSort{case}", None)
