@@ -52,7 +52,11 @@ void BM_FillRandom1000x10000(benchmark::State& state)
     const auto store = std::make_unique<core::ArrayStore>();
     store->ArrayCount = core::MaxArrays;
     store->ElementCount = core::MaxElements;
+    // The tables come as zeroed pages that take memory on first write; touched here, as the
+    // baseline touches its buffers, so that the loop measures the fill and not the page faults
+    // that only the window's first fill pays.
     std::memset(store->SortedArrays.data(), 0, TableBytes);
+    std::memset(store->UnsortedArrays.data(), 0, TableBytes);
     core::Random generator(12345);
     for (auto _ : state) {
         core::fillArrays(*store, static_cast<int>(core::PresortMode::Random), generator);
