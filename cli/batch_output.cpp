@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -107,15 +106,6 @@ const char* algorithmName(core::Algorithm algorithm)
     return core::algorithmInfo(algorithm).name;
 }
 
-// A number with a '.' decimal point and the given decimals, whatever the locale.
-std::string fixed(double value, int decimals)
-{
-    char text[64];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return error == std::errc() ? std::string(text, end) : std::string("0");
-}
-
 std::string algorithmSetting(const Options& options)
 {
     return options.algorithm ? algorithmName(*options.algorithm) : "alle";
@@ -176,8 +166,8 @@ std::string toJson(const BatchResult& result)
         text += ", \"oberes_quartil_us\": " + core::microseconds(s.upperQuartile);
         text += ", \"maximum_us\": " + core::microseconds(s.durations.maximum);
         if (options.count) {
-            text += ", \"vergleiche_median\": " + fixed(s.comparisons, 1);
-            text += ", \"vertauschungen_median\": " + fixed(s.exchanges, 1);
+            text += ", \"vergleiche_median\": " + core::fixedNumber(s.comparisons, 1);
+            text += ", \"vertauschungen_median\": " + core::fixedNumber(s.exchanges, 1);
         }
         text += "}";
     }
@@ -187,7 +177,7 @@ std::string toJson(const BatchResult& result)
         text += k == 0 ? "\n    {" : ",\n    {";
         text += "\"vorsortierung\": " + jsonString(core::presortWord(g.presort));
         text += ", \"algorithmus\": " + jsonString(algorithmName(g.algorithm));
-        text += ", \"exponent\": " + fixed(g.exponent, 3);
+        text += ", \"exponent\": " + core::fixedNumber(g.exponent, 3);
         text += "}";
     }
     text += result.growth.empty() ? "]\n}\n" : "\n  ]\n}\n";
@@ -227,7 +217,7 @@ std::string toTable(const BatchResult& result)
 
 std::string growthText(double exponent)
 {
-    return "wächst wie n^" + germanDecimal(fixed(exponent, 2));
+    return "wächst wie n^" + germanDecimal(core::fixedNumber(exponent, 2));
 }
 
 std::string summaryText(const BatchResult& result)

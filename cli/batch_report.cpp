@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -97,21 +96,13 @@ std::string escape(std::string_view text)
 // A coordinate: one decimal, '.' as SVG wants it.
 std::string at(double value)
 {
-    char text[32];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
-    return error == std::errc() ? std::string(text, end) : std::string("0");
+    return core::fixedNumber(value, 1);
 }
 
 // German number format: "12.345,68".
 std::string german(double value, int decimals)
 {
-    char text[64];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, std::abs(value),
-                                            std::chars_format::fixed, decimals);
-    if (error != std::errc())
-        return "?";
-    const std::string digits(text, end);
+    const std::string digits = core::fixedNumber(std::abs(value), decimals);
     const std::size_t point = digits.find('.');
     const std::string whole = digits.substr(0, point);
     std::string out = value < 0 && digits.find_first_not_of("0.") != std::string::npos ? "-" : "";

@@ -51,13 +51,19 @@ std::string microseconds(std::int64_t nanoseconds)
     return text;
 }
 
+std::string fixedNumber(double value, int decimals)
+{
+    // to_chars rather than printf, which would follow a locale's decimal comma. The buffer
+    // holds the widest finite double with any decimals a caller here asks for.
+    char text[400];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
 std::string microseconds(double nanoseconds)
 {
-    // to_chars rather than printf, which would follow a locale's decimal comma.
-    char text[64];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, nanoseconds / 1000.0, std::chars_format::fixed, 3);
-    return error == std::errc() ? std::string(text, end) : std::string("0.000");
+    return fixedNumber(nanoseconds / 1000.0, 3);
 }
 
 std::string csvField(std::string_view text)

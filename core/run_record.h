@@ -44,6 +44,9 @@ const char* presortWord(PresortMode mode);
 // from summer time and between machines.
 std::string isoLocalTime(std::chrono::system_clock::time_point time);
 
+// A number with the given decimals and a '.' decimal point, whatever the locale: "2.50".
+std::string fixedNumber(double value, int decimals);
+
 // Nanoseconds as microseconds with three decimals and a '.' decimal point: "12.345".
 std::string microseconds(std::int64_t nanoseconds);
 std::string microseconds(double nanoseconds);
