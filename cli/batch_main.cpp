@@ -4,13 +4,18 @@
 #include "cli/batch_report.h"
 #include "cli/machine.h"
 #include "core/output_file.h"
+#include "core/printable_text.h"
 #include "core/random.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <ostream>
+#include <unistd.h>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,15 +29,17 @@ class ProgressBar
 {
 public:
     ProgressBar(std::ostream& err, bool enabled) : m_err(err), m_enabled(enabled) {}
-    ~ProgressBar()
-    {
-        if (m_drawn)
-            m_err << "\r\033[K" << std::flush;
-    }
+    ~ProgressBar() { clear(); }
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
-    void update(int done, int total, const RunRecord& run)
+    void clear()
+    {
+        if (std::exchange(m_drawn, false))
+            m_err << "\r\033[K" << std::flush;
+    }
+
+    void update(std::int64_t done, std::int64_t total, const RunRecord& run)
     {
         if (!m_enabled)
             return;
@@ -42,7 +49,7 @@ public:
         m_lastDraw = now;
         m_drawn = true;
         constexpr int Width = 30;
-        const int filled = total > 0 ? done * Width / total : Width;
+        const std::int64_t filled = total > 0 ? done * Width / total : Width;
         m_err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
               << std::string(static_cast<std::size_t>(Width - filled), '.') << "] "
               << (total > 0 ? done * 100 / total : 100) << " %  " << core::presortWord(run.presort)
@@ -59,7 +66,7 @@ private:
 
 std::string inQuotes(const std::string& text)
 {
-    return "„" + text + "“";
+    return "„" + core::printableText(text) + "“";
 }
 
 // One place the program's results go: standard output, or a file checked before anything is
@@ -89,17 +96,8 @@ std::string join(const std::vector<std::string>& parts)
 std::string commandLine(std::span<const std::string> args)
 {
     std::string text = "sortierstatistik-batch";
-    for (std::size_t k = 1; k < args.size(); ++k) {
-        const std::string& arg = args[k];
-        const bool plain =
-            !arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
-                                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                  "0123456789_./,=:+-") == std::string::npos;
-        std::string quoted = "'";
-        for (const char c : arg)
-            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        text += " " + (plain ? arg : quoted + "'");
-    }
+    for (std::size_t k = 1; k < args.size(); ++k)
+        text += " " + core::shellWord(args[k]);
     return text;
 }
 
@@ -161,26 +159,38 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
                            "des Berichts",
                            options.report == "-" ? "" : options.report,
                            {}});
-    // Written one after the other, the second would replace the first.
-    if (outputs.size() == 2 && !outputs[0].name.empty() && !outputs[1].name.empty()) {
-        std::error_code error;
-        if (std::filesystem::weakly_canonical(outputs[0].name, error) ==
-            std::filesystem::weakly_canonical(outputs[1].name, error)) {
-            err << "Fehler: --ausgabe und --bericht nennen dieselbe Datei.\n" << std::flush;
-            return ExitUsage;
-        }
-    }
     for (Output& output : outputs) {
         if (output.name.empty())
             continue;
-        auto opened = core::OutputFile::open(output.name, [&err, &output] {
-            err << "Warte, bis jemand aus " << inQuotes(output.name) << " liest …\n" << std::flush;
+        bool told = false;
+        auto opened = core::OutputFile::open(output.name, [&err, &output, &told] {
+            if (!std::exchange(told, true))
+                err << "Warte, bis jemand aus " << inQuotes(output.name) << " liest …\n"
+                    << std::flush;
+            return true;
         });
         if (const std::string* problem = std::get_if<std::string>(&opened)) {
             err << "Fehler: " << output.option << ": " << *problem << ".\n" << std::flush;
             return ExitUsage;
         }
         output.file.emplace(std::get<core::OutputFile>(std::move(opened)));
+    }
+    // Written one after the other, the second would undo the first; whatever the names, links
+    // and folders they take to get there, and standard output too where the shell sent it
+    // into one of the files.
+    const auto sameFile = [](const Output& a, const Output& b) {
+        if (a.file && b.file)
+            return a.file->sameFileAs(*b.file);
+        if (a.file || b.file)
+            return (a.file ? a.file : b.file)->sameFileAs(STDOUT_FILENO);
+        return false;
+    };
+    if (outputs.size() == 2 && sameFile(outputs[0], outputs[1])) {
+        err << "Fehler: --ausgabe und --bericht nennen dieselbe Datei"
+            << (outputs[0].file && outputs[1].file ? "" : " (die Standardausgabe geht in sie)")
+            << ".\n"
+            << std::flush;
+        return ExitUsage;
     }
 
     const std::uint64_t seed = options.seed.value_or(core::Random::seedFromClock());
@@ -192,12 +202,20 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
     {
         ProgressBar bar(err, environment.progressBar);
         RunHooks hooks = environment.hooks;
-        hooks.progress = [&bar, &environment](int done, int total, const RunRecord& run) {
+        hooks.progress = [&bar, &environment](std::int64_t done, std::int64_t total,
+                                              const RunRecord& run) {
             bar.update(done, total, run);
             if (environment.hooks.progress)
                 environment.hooks.progress(done, total, run);
         };
-        result = measure(options, seed, hooks);
+        try {
+            result = measure(options, seed, hooks);
+        } catch (const std::bad_alloc&) {
+            bar.clear();
+            err << "Fehler: nicht genug Arbeitsspeicher für diese Messung; nichts geschrieben.\n"
+                << std::flush;
+            return ExitFailed;
+        }
     }
 
     int exitCode = result.allChecksPassed() ? ExitOk : ExitFailed;
@@ -237,6 +255,8 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
             err << ".\n";
             exitCode = ExitFailed;
             written.pop_back();
+        } else if (!output.file->notice().empty()) {
+            err << "Hinweis: " << output.option << ": " << output.file->notice() << ".\n";
         }
     }
 

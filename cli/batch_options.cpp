@@ -1,5 +1,6 @@
 #include "cli/batch_options.h"
 
+#include "core/printable_text.h"
 #include "core/run_record.h"
 
 #include <CLI/CLI.hpp>
@@ -38,7 +39,16 @@ std::vector<std::string> algorithmWords()
 
 std::string quoted(const std::string& value)
 {
-    return "„" + value + "“";
+    return "„" + core::printableText(value) + "“";
+}
+
+// 2000000 as "2.000.000", as German readers group digits.
+std::string groupedNumber(std::int64_t value)
+{
+    std::string digits = std::to_string(value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ".");
+    return digits;
 }
 
 // A decimal number without sign, spaces or anything after it.
@@ -180,6 +190,11 @@ std::string footer()
             "Geräte, Pipes und - (die Standardausgabe) werden direkt beschrieben, eine\n"
             "symbolische Verknüpfung wird verfolgt.\n"
             "\n"
+            "Ein Aufruf misst höchstens " +
+            groupedNumber(MaxTimedRuns) +
+            " Läufe (Läufe × Größen × Vorsortierungen ×\n"
+            "Algorithmen); so passen sie und die Ausgabe sicher in den Speicher.\n"
+            "\n"
             "Rückgabewert: 0 fertig, alle Prüfungen bestanden; 1 Ergebnisse geschrieben,\n"
             "aber eine Prüfung fehlgeschlagen, oder die fertigen Ergebnisse ließen sich\n"
             "nicht schreiben; 2 falsche Angaben, nichts gemessen und nichts geschrieben.\n";
@@ -187,6 +202,14 @@ std::string footer()
 }
 
 } // namespace
+
+std::int64_t timedRunCount(const Options& options)
+{
+    const std::int64_t algorithms =
+        options.algorithm ? 1 : static_cast<std::int64_t>(core::Algorithms.size());
+    return std::int64_t{options.runs} * static_cast<std::int64_t>(options.sizes.size()) *
+           static_cast<std::int64_t>(options.presorts.size()) * algorithms;
+}
 
 const char* formatName(Format format)
 {
@@ -318,6 +341,13 @@ ParseOutcome parseArguments(std::span<const std::string> args)
             throw Failure("die Läufe und der Bericht gingen beide auf die Standardausgabe; "
                           "eines von beiden braucht eine Datei.");
         options.count = count;
+        if (const std::int64_t timed = timedRunCount(options); timed > MaxTimedRuns)
+            throw Failure("das wären " + groupedNumber(timed) +
+                          " gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen); "
+                          "höchstens " +
+                          groupedNumber(MaxTimedRuns) +
+                          " passen auf einmal in den Speicher. Weniger Läufe, Größen oder "
+                          "Vorsortierungen wählen, oder den Auftrag teilen.");
         return {options, {}, ExitOk};
     } catch (const Failure& failure) {
         return {std::nullopt, "Fehler: " + failure.message + usage, ExitUsage};

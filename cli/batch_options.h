@@ -42,6 +42,14 @@ struct Options
     bool count = false;
 };
 
+// The most timed runs one call makes (runs x sizes x presort modes x algorithms). Each keeps a
+// record in memory until the end, and the results are written from them at once: at this
+// many, records and text take about 0.5 GB.
+inline constexpr std::int64_t MaxTimedRuns = 2'000'000;
+
+// How many timed runs options ask for.
+std::int64_t timedRunCount(const Options& options);
+
 // The result of reading the command line: options to run with, or a text to print (the help,
 // or a German error) and the exit code to end with.
 struct ParseOutcome

@@ -1,5 +1,6 @@
 #include "cli/batch_report.h"
 
+#include "core/printable_text.h"
 #include "core/run_record.h"
 
 #include <algorithm>
@@ -67,9 +68,11 @@ const char* presortCaption(core::PresortMode mode)
     return index < PresortCaptions.size() ? PresortCaptions[index] : "?";
 }
 
-// Text for XML and HTML alike.
-std::string escape(std::string_view text)
+// Text for XML and HTML alike; control characters, which XML does not allow even as
+// references, and bytes that are not UTF-8 are shown as printableText shows them.
+std::string escape(std::string_view raw)
 {
+    const std::string text = core::printableText(raw);
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {

@@ -82,11 +82,10 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
     result.options = options;
     result.seed = seed;
     const std::vector<core::Algorithm> algorithms = result.algorithms();
-    const std::size_t combinations = options.presorts.size() * options.sizes.size();
-    result.records.reserve(combinations * algorithms.size() * static_cast<std::size_t>(runs));
-    const int total =
-        static_cast<int>(combinations * algorithms.size()) * runs * (options.count ? 2 : 1);
-    int done = 0;
+    // Grown as the runs are made: a job the options allow is known to fit (see
+    // timedRunCount), but the memory it takes comes only as it is needed.
+    const std::int64_t total = timedRunCount(options) * (options.count ? 2 : 1);
+    std::int64_t done = 0;
     core::SortWorkspace workspace;
     std::vector<std::int32_t> expected;
     std::vector<std::int32_t> scratch;

@@ -75,7 +75,7 @@ struct RunHooks
     // lets a test spoil a result to see the checks catch it.
     std::function<void(const RunRecord& run, std::span<std::int32_t> output)> afterSort;
     // After each run, timed or counted: done of total runs.
-    std::function<void(int done, int total, const RunRecord& run)> progress;
+    std::function<void(std::int64_t done, std::int64_t total, const RunRecord& run)> progress;
 };
 
 // Measures every combination of presort mode and size in options: fills options.runs arrays

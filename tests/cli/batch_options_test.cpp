@@ -25,6 +25,15 @@ std::string expand(std::string text, const std::string& dir)
     return text;
 }
 
+// "1,2,…,last"
+std::string sizesUpTo(int last)
+{
+    std::string text = "1";
+    for (int n = 2; n <= last; ++n)
+        text += "," + std::to_string(n);
+    return text;
+}
+
 const BadInput BadInputs[] = {
     {{"--laeufe", "0"}, "--laeufe erwartet eine ganze Zahl von 1 bis 1000, nicht „0“."},
     {{"--laeufe", "1001"}, "--laeufe erwartet eine ganze Zahl von 1 bis 1000, nicht „1001“."},
@@ -64,6 +73,12 @@ const BadInput BadInputs[] = {
     {{"--sortierung", "zufall"}, "unbekannte Angabe „--sortierung“"},
     {{"--ausgabe", "{dir}/fehlt/x.csv"}, "--ausgabe: der Ordner „{dir}/fehlt“ existiert nicht."},
     {{"--ausgabe", "{dir}"}, "--ausgabe: „{dir}“ ist ein Ordner, kein Dateiname."},
+    // Records of more runs than fit in memory: refused rather than ended by the allocator.
+    {{"-e", sizesUpTo(6000), "-l", "1000", "-v", "alle"},
+     "das wären 432.000.000 gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen); "
+     "höchstens 2.000.000 passen auf einmal in den Speicher."},
+    {{"--ausgabe", "{dir}/a\x01\x1b[2J\xff/x.csv"},
+     "--ausgabe: der Ordner „{dir}/a\\001\\033[2J\xEF\xBF\xBD“ existiert nicht."},
 };
 
 // Every bad call ends with exit code 2 and its message before anything is measured: standard

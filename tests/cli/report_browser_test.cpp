@@ -1,6 +1,7 @@
 // The HTML report as a real browser shows it: a report of known medians is rendered by headless
 // Chromium to a PNG, and the lines of the log-log chart and the bars must stand where the data
 // and the charts' own axis labels put them. The page is parsed by a real XML parser as well.
+#include "cli/batch_main.h"
 #include "cli/batch_report.h"
 #include "spawn.h"
 #include "test_folder.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,25 @@ TEST(ReportBrowserTest, LinesAndBarsStandWhereTheDataPutsThem)
         EXPECT_NEAR(bar.right, place(medianOf(k, 100), firstBars.xTicks, barLines, false), 2)
             << core::algorithmInfo(k.algorithm).name;
     }
+}
+
+// Arguments reach the report as a shell would read them back, and control characters or bytes
+// that are not UTF-8 in them leave it well-formed XML.
+TEST(ReportTextTest, ControlCharactersFromTheCommandLineLeaveTheReportWellFormed)
+{
+    TestFolder folder;
+    const std::string report = folder.file("r.html");
+    const std::vector<std::string> args = {"sortierstatistik-batch", "-l", "1", "-e", "10", "-a",
+                                           "quick", "-s", "1", "-b", report, "-o",
+                                           folder.file("x\x01\x1b\xff y.csv")};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(batch::runProgram(args, out, err), batch::ExitOk) << err.str();
+    const std::string html = TestFolder::read(report);
+    QString error;
+    parsePage(html, error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_NE(html.find("$'" + folder.file("x\\001\\033\\377 y.csv") + "'"), std::string::npos);
 }
 
 } // namespace
