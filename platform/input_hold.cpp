@@ -1,9 +1,12 @@
 #include "platform/input_hold.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QSet>
 #include <QWheelEvent>
+#include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <iterator>
@@ -42,6 +45,73 @@ bool isUserInput(const QObject* receiver, const QEvent* event)
     }
 }
 
+// The top-level widget whose window an input event's receiver belongs to: the window of a
+// widget, the widget of a window, the widget an action or a shortcut sits on.
+QWidget* windowOf(QObject* receiver)
+{
+    for (QObject* object = receiver; object != nullptr; object = object->parent()) {
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            return widget->window();
+        if (auto* window = qobject_cast<QWindow*>(object)) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->windowHandle() == window)
+                    return top;
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a modal window that is open now keeps the user's input from top, as it keeps the
+// window system's input: an application-modal one from every other window, a window-modal one
+// from the windows it belongs to; never from the windows that belong to it.
+bool blockedByModal(const QWidget* top)
+{
+    const auto owns = [](const QWidget* owner, const QWidget* window) {
+        for (const QWidget* w = window->parentWidget(); w != nullptr; w = w->parentWidget())
+            if (w == owner)
+                return true;
+        return false;
+    };
+    for (const QWidget* modal : QApplication::topLevelWidgets()) {
+        if (modal == top || !modal->isVisible() || modal->windowModality() == Qt::NonModal ||
+            owns(modal, top))
+            continue;
+        if (modal->windowModality() == Qt::ApplicationModal)
+            return true;
+        for (const QWidget* w = modal->parentWidget(); w != nullptr; w = w->parentWidget())
+            if (w->window() == top)
+                return true;
+    }
+    return false;
+}
+
+// Notes, while held input is delivered, every window that a modal window blocks meanwhile,
+// also one that a nested event loop (a dialog's exec()) has closed again before the next piece
+// is delivered: what the user did next was meant for a window without that dialog.
+class BlockedWindows : public QObject
+{
+public:
+    BlockedWindows() { QCoreApplication::instance()->installEventFilter(this); }
+    ~BlockedWindows() override { QCoreApplication::instance()->removeEventFilter(this); }
+    BlockedWindows(const BlockedWindows&) = delete;
+    BlockedWindows& operator=(const BlockedWindows&) = delete;
+
+    bool contains(const QWidget* window) const { return m_windows.contains(window); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowBlocked)
+            if (const QWidget* window = windowOf(watched))
+                m_windows.insert(window);
+        return false;
+    }
+
+private:
+    QSet<const QWidget*> m_windows;
+};
+
 } // namespace
 
 InputHold::InputHold(int intervalMs) : m_intervalMs(intervalMs)
@@ -58,13 +128,19 @@ InputHold::~InputHold()
     if (m_held.empty())
         return;
     // Delivered once the work has handed control back, one after the other, each made just
-    // before it is sent.
+    // before it is sent. Sent straight to its receiver, input would pass a modal dialog that
+    // the live input would not: what a modal window keeps from its receiver now, or kept from
+    // it since the delivery began, is dropped.
     auto held = std::make_shared<std::vector<Held>>(std::move(m_held));
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [held] {
+            const BlockedWindows blocked;
             for (const Held& input : *held) {
                 if (!input.receiver)
+                    continue;
+                const QWidget* window = windowOf(input.receiver);
+                if (window != nullptr && (blocked.contains(window) || blockedByModal(window)))
                     continue;
                 const std::unique_ptr<QEvent> event = input.make();
                 QCoreApplication::sendEvent(input.receiver, event.get());

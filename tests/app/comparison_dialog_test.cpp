@@ -268,4 +268,32 @@ TEST_F(ComparisonDialogTest, CancelKeepsTheFinishedRuns)
     closeDialog(dialog);
 }
 
+// Keys pressed during a sort wait for its end: the comparison's shortcut opens the dialog
+// then, and the retry's access key pressed after it is meant for a window that the modal
+// dialog now covers, so it does not clear the window behind the dialog.
+TEST_F(ComparisonDialogTest, KeysHeldDuringASortStopAtTheDialogTheyOpen)
+{
+    fill(5, 1);
+    bool pressed = false;
+    onClockRead = [&] {
+        if (!pressed && form->ProgressBarSort->position() == 3) {
+            pressed = true;
+            QTest::keyClick(form->windowHandle(), Qt::Key_V,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::keyClick(form->windowHandle(), Qt::Key_W, Qt::AltModifier);
+        }
+    };
+    form->ButtonSort->click();
+    onClockRead = nullptr;
+    const testing_support::Snapshot sorted = windowState();
+    // An access key clicks its button after a moment, as a visible press.
+    QTest::qWait(300);
+
+    ComparisonDialog* dialog = actions()->dialog();
+    ASSERT_NE(dialog, nullptr) << "the held shortcut opened the dialog";
+    testing_support::expectOnlyChanged(sorted, windowState(), {});
+    waitForEnd(dialog);
+    closeDialog(dialog);
+}
+
 } // namespace

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -193,6 +195,43 @@ TEST_F(InputHoldTest, DroppedInputIsNeverDelivered)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(clicks.count(), 0);
+}
+
+// A click that opens a modal dialog takes the window behind it out of the user's reach: what
+// was done after that click (a click, an access key) is kept from the window, as the live
+// input would be, whether the dialog is still open when it comes or was closed again meanwhile.
+TEST_F(InputHoldTest, InputAfterAClickThatOpensAModalDialogIsKeptFromTheWindowBehindIt)
+{
+    const struct
+    {
+        const char* what;
+        bool waitsForTheDialog;
+    } cases[] = {{"opened and left open (open)", false}, {"shown until closed (exec)", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicked.clear();
+        QDialog dialog(&window);
+        QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&] {
+            clicked << button->text();
+            if (!c.waitsForTheDialog) {
+                dialog.open();
+                return;
+            }
+            QTimer::singleShot(50, &dialog, &QDialog::reject);
+            dialog.exec();
+        });
+        {
+            platform::InputHold hold;
+            click(button);
+            click(second);
+            QTest::keyClick(window.windowHandle(), Qt::Key_C, Qt::AltModifier);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clicked, QStringList{button->text()});
+        EXPECT_EQ(dialog.isVisible(), !c.waitsForTheDialog);
+        dialog.reject();
+    }
 }
 
 } // namespace
