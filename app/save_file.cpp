@@ -1,14 +1,24 @@
 #include "app/save_file.h"
 
 #include "core/output_file.h"
+#include "core/printable_text.h"
 #include "platform/error_box.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <variant>
 
 namespace save_file {
@@ -25,6 +35,36 @@ QString& lastFolder()
         return QFileInfo(documents).isDir() ? documents : QDir::homePath();
     }();
     return folder;
+}
+
+// What the worker that writes a file shares with the window's thread.
+struct Job
+{
+    std::string target;
+    std::string content;
+    // Set by the window's thread: give up waiting for a reader.
+    std::atomic<bool> cancelled{false};
+    // Set by the worker: the other end keeps it waiting.
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> done{false};
+    // Written by the worker before done, read by the window's thread after it.
+    std::optional<std::string> error;
+    std::string notice;
+};
+
+void writeJob(Job& job)
+{
+    auto opened = core::OutputFile::open(job.target, [&job] {
+        job.waiting = true;
+        return !job.cancelled;
+    });
+    if (auto* file = std::get_if<core::OutputFile>(&opened)) {
+        job.error = file->write(job.content);
+        job.notice = file->notice();
+    } else {
+        job.error = std::get<std::string>(std::move(opened));
+    }
+    job.done = true;
 }
 
 } // namespace
@@ -50,19 +90,59 @@ QString askWithFileDialog(QWidget* parent, const QString& title, const QString& 
 
 bool write(QWidget* parent, const QString& path, std::string_view content)
 {
-    const std::string target = QFile::encodeName(path).toStdString();
-    // Opening first decides how the path is written and names the common mistakes (a folder,
-    // a missing folder, a file the user may not write) more plainly than a failed write would.
-    auto opened = core::OutputFile::open(target);
-    std::optional<std::string> error;
-    if (auto* file = std::get_if<core::OutputFile>(&opened))
-        error = file->write(content);
-    else
-        error = std::get<std::string>(opened);
-    if (!error)
+    // Opening and writing may wait as long as a pipe's reader keeps away, so they run on a
+    // thread of their own, and the window goes on painting and can be closed meanwhile.
+    auto job = std::make_shared<Job>();
+    job->target = QFile::encodeName(path).toStdString();
+    job->content.assign(content);
+    QEventLoop loop;
+    std::thread worker([job, &loop] {
+        writeJob(*job);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+
+    const QPointer<QWidget> owner(parent);
+    std::unique_ptr<QProgressDialog> waitingDialog;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!job->waiting || waitingDialog || job->done)
+            return;
+        waitingDialog = std::make_unique<QProgressDialog>(
+            QStringLiteral("Warte, bis jemand aus „%1“ liest …")
+                .arg(QString::fromStdString(core::printableText(job->target))),
+            QStringLiteral("Abbrechen"), 0, 0, owner);
+        waitingDialog->setWindowTitle(QStringLiteral("Speichern"));
+        waitingDialog->setWindowModality(Qt::WindowModal);
+        waitingDialog->setMinimumDuration(0);
+        // The button, the close box and Escape alike.
+        const auto cancel = [job] {
+            job->cancelled = true;
+        };
+        QObject::connect(waitingDialog.get(), &QProgressDialog::canceled, &loop, cancel);
+        QObject::connect(waitingDialog.get(), &QDialog::rejected, &loop, cancel);
+        waitingDialog->show();
+    });
+    poll.start(100);
+    if (!job->done)
+        loop.exec();
+    // The loop also ends when the program quits (the window was closed): a worker still
+    // waiting for a reader gives up within 100 ms.
+    if (!job->done)
+        job->cancelled = true;
+    worker.join();
+    poll.stop();
+    waitingDialog.reset();
+
+    if (!job->error) {
+        if (!job->notice.empty() && owner)
+            QMessageBox::information(owner, QStringLiteral("Gespeichert"),
+                                     QString::fromStdString(job->notice) + QLatin1Char('.'));
         return true;
-    platform::showErrorBox(parent, QStringLiteral("Die Datei wurde nicht gespeichert: ") +
-                                       QString::fromStdString(*error));
+    }
+    if (job->cancelled)
+        return false;
+    platform::showErrorBox(owner, QStringLiteral("Die Datei wurde nicht gespeichert: ") +
+                                      QString::fromStdString(*job->error));
     return false;
 }
 

@@ -8,8 +8,14 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTranslator>
+#include <algorithm>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -169,6 +175,48 @@ TEST_F(SavingTest, FailureShowsWhyAndKeepsWhatWasThere)
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
               QStringList{QStringLiteral("alt.csv")});
+}
+
+// A pipe without a reader makes saving wait, but never the window's thread: the window goes on
+// handling events (this test's timer among them) and shows what it waits for, and the wait
+// ends when a reader comes, with the runs written to it, or when the user cancels, silently.
+TEST_F(SavingTest, SavingToAPipeWaitsWithoutHoldingTheWindow)
+{
+    fill(2, 0);
+    form->ButtonSort->click();
+    answer = folder.filePath(QStringLiteral("leser"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(answer).constData(), 0644), 0);
+    for (const bool readerComes : {true, false}) {
+        SCOPED_TRACE(readerComes ? "a reader comes" : "cancelled");
+        errors.clear();
+        QString shown;
+        std::string got;
+        std::thread reader;
+        QTimer::singleShot(300, form.get(), [&] {
+            auto* waiting = form->findChild<QProgressDialog*>();
+            shown = waiting && waiting->isVisible() ? waiting->labelText() : QString();
+            if (!readerComes && waiting) {
+                QTest::keyClick(waiting, Qt::Key_Escape);
+                return;
+            }
+            reader = std::thread([&] {
+                std::ifstream in(QFile::encodeName(answer).toStdString(), std::ios::binary);
+                got.assign(std::istreambuf_iterator<char>(in), {});
+            });
+        });
+        press(Qt::Key_S, Qt::ControlModifier);
+        if (reader.joinable())
+            reader.join();
+
+        EXPECT_EQ(shown, QStringLiteral("Warte, bis jemand aus „%1“ liest …").arg(answer));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        EXPECT_EQ(form->findChild<QProgressDialog*>(), nullptr);
+        if (readerComes)
+            EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 3) << got;
+        // A window manager would hand the activation back; the offscreen platform does not.
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
 }
 
 // Qt's own texts (standard buttons, file dialogs, edit menus) speak German once the program's

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <functional>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <optional>
 #include <pwd.h>
 #include <sys/mount.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -166,7 +166,11 @@ void refusedAndFolderAsItWas(const std::set<std::string>& names, const TestFolde
 TargetCase sameFileCase(const char* name, std::function<void(TestFolder&)> setup,
                         const std::string& names, std::set<std::string> left)
 {
-    return {name, User::Any, std::move(setup), "\"$B\" " + Args + " " + names, 2,
+    return {name,
+            User::Any,
+            std::move(setup),
+            "\"$B\" " + Args + " " + names,
+            2,
             "Fehler: --ausgabe und --bericht nennen dieselbe Datei.\n",
             [left](const TestFolder& folder, const Outcome& outcome) {
                 refusedAndFolderAsItWas(left, folder, outcome);
@@ -222,8 +226,8 @@ void shellRefusesWhereTheSystemProtects(const TestFolder& folder, const char* se
 {
     if (!readsOne(setting))
         return;
-    const pid_t pid = spawn({"bash", "-c", "echo x > " + path}, "/dev/null", "/dev/null",
-                            folder.path().string());
+    const pid_t pid =
+        spawn({"bash", "-c", "echo x > " + path}, "/dev/null", "/dev/null", folder.path().string());
     EXPECT_NE(waitFor(pid), 0) << "a shell wrote " << path;
 }
 
