@@ -188,7 +188,10 @@ std::string footer()
             "Standardfehlerausgabe. Eine --ausgabe-Datei entsteht erst am Ende, über eine\n"
             "temporäre Datei im selben Ordner; ein Abbruch lässt eine frühere Datei stehen.\n"
             "Geräte, Pipes und - (die Standardausgabe) werden direkt beschrieben, eine\n"
-            "symbolische Verknüpfung wird verfolgt.\n"
+            "symbolische Verknüpfung wird verfolgt. Eine Datei, die sich beschreiben, aber\n"
+            "nicht ersetzen lässt, wird an Ort und Stelle überschrieben. In einem Ordner,\n"
+            "den alle beschreiben dürfen und der das Sticky-Bit hat (/tmp), folgt das\n"
+            "Programm keiner Verknüpfung und schreibt keine Datei eines anderen Benutzers.\n"
             "\n"
             "Ein Aufruf misst höchstens " +
             groupedNumber(MaxTimedRuns) +
