@@ -6,6 +6,7 @@
 #include "core/output_file.h"
 #include "core/printable_text.h"
 #include "core/random.h"
+#include "core/run_workbook.h"
 
 #include <algorithm>
 #include <chrono>
@@ -101,13 +102,16 @@ std::string commandLine(std::span<const std::string> args)
     return text;
 }
 
-std::string render(const BatchResult& result)
+// The runs in the chosen format, or nothing and why in error.
+std::optional<std::string> render(const BatchResult& result, std::string& error)
 {
     switch (result.options.format) {
     case Format::Json:
         return toJson(result);
     case Format::Table:
         return toTable(result);
+    case Format::Xlsx:
+        return core::runsToWorkbook(result.records, result.options.count, error);
     case Format::Csv:
         break;
     }
@@ -159,6 +163,14 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
                            "des Berichts",
                            options.report == "-" ? "" : options.report,
                            {}});
+    // A workbook is a file for a spreadsheet program, never text for a terminal.
+    if (options.writeRuns && options.format == Format::Xlsx && options.output.empty() &&
+        ::isatty(STDOUT_FILENO) != 0) {
+        err << "Fehler: --format xlsx schreibt eine Arbeitsmappe für eine Tabellenkalkulation, "
+               "nicht für das Terminal; bitte mit --ausgabe DATEI.xlsx.\n"
+            << std::flush;
+        return ExitUsage;
+    }
     for (Output& output : outputs) {
         if (output.name.empty())
             continue;
@@ -222,9 +234,20 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
     std::vector<std::string> written;
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         Output& output = outputs[k];
-        const std::string text = output.option == std::string("--bericht")
-                                     ? toHtmlReport(result, {commandLine(args), describeMachine()})
-                                     : render(result);
+        std::string problem;
+        const std::optional<std::string> rendered =
+            output.option == std::string("--bericht")
+                ? toHtmlReport(result, {commandLine(args), describeMachine()})
+                : render(result, problem);
+        if (!rendered) {
+            err << "Fehler: " << output.option << ": " << problem;
+            if (output.file && output.file->replacesEarlierFile())
+                err << "; die frühere Datei " << inQuotes(output.name) << " ist unverändert";
+            err << ".\n";
+            exitCode = ExitFailed;
+            continue;
+        }
+        const std::string& text = *rendered;
         const std::string where =
             output.file ? inQuotes(output.name) : std::string("die Standardausgabe");
         if (!output.file || output.file->writesDirectly())

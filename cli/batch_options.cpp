@@ -2,6 +2,7 @@
 
 #include "core/printable_text.h"
 #include "core/run_record.h"
+#include "core/run_workbook.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -15,7 +16,40 @@ namespace batch {
 
 namespace {
 
-constexpr std::array<const char*, 3> FormatNames = {"csv", "json", "tabelle"};
+constexpr std::array<const char*, 4> FormatNames = {"csv", "json", "tabelle", "xlsx"};
+
+// A word folded for comparing names in any case: ASCII letters and the German umlauts lower
+// case, everything else as it is.
+std::string folded(std::string_view word)
+{
+    std::string out;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        const char c = word[k];
+        if (c >= 'A' && c <= 'Z') {
+            out += static_cast<char>(c - 'A' + 'a');
+        } else if (c == '\xC3' && k + 1 < word.size() &&
+                   (word[k + 1] == '\x84' || word[k + 1] == '\x96' || word[k + 1] == '\x9C')) {
+            // Ä, Ö and Ü are C3 84, 96 and 9C; their small letters lie 0x20 above.
+            out += c;
+            out += static_cast<char>(word[k + 1] + 0x20);
+            ++k;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The index of the first of names that word names, in any case, or nothing.
+template <class Names>
+std::optional<std::size_t> findName(const std::string& word, const Names& names)
+{
+    const std::string wanted = folded(word);
+    for (std::size_t k = 0; k < names.size(); ++k)
+        if (wanted == folded(names[k]))
+            return k;
+    return std::nullopt;
+}
 
 // "a, b oder c"
 template <class Names> std::string alternatives(const Names& names)
@@ -35,6 +69,26 @@ std::vector<std::string> algorithmWords()
     for (const core::AlgorithmInfo& info : core::Algorithms)
         words.emplace_back(info.name);
     return words;
+}
+
+// The window's tab captions, at the indices of algorithmWords.
+std::vector<const char*> algorithmCaptions()
+{
+    std::vector<const char*> captions = {"alle"};
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        captions.push_back(info.caption);
+    return captions;
+}
+
+// Where an option takes the window's captions as well as its own words.
+constexpr const char* CaptionsToo =
+    " (in beliebiger Schreibung, auch wie im Fenster beschriftet, etwa „%s“)";
+
+std::string captionsToo(const char* example)
+{
+    std::string text = CaptionsToo;
+    text.replace(text.find("%s"), 2, example);
+    return text;
 }
 
 std::string quoted(const std::string& value)
@@ -110,15 +164,19 @@ int numberIn(const ValueOption& v, const std::string& name, int lowest, int high
     return *value;
 }
 
+// The index of the value among names (in any case), or of a caption that stands for the
+// name at the same index; nothing when the option was not given.
 template <class Names>
-std::optional<std::size_t> choice(const ValueOption& v, const std::string& name, const Names& names)
+std::optional<std::size_t> choice(const ValueOption& v, const std::string& name, const Names& names,
+                                  std::span<const char* const> captions = {})
 {
     const std::optional<std::string> text = single(v, name);
     if (!text)
         return std::nullopt;
-    for (std::size_t k = 0; k < names.size(); ++k)
-        if (*text == names[k])
-            return k;
+    if (const std::optional<std::size_t> k = findName(*text, names))
+        return k;
+    if (const std::optional<std::size_t> k = findName(*text, captions))
+        return k;
     wrongValue(name, v, *text);
 }
 
@@ -180,8 +238,11 @@ std::string footer()
             "Standardfehlerausgabe.\n"
             "\n"
             "Ausgabe: eine Zeile je Lauf mit Lauf, Algorithmus, Vorsortierung, Elementen,\n"
-            "Start und Ende (ISO 8601, Ortszeit), Dauer in Mikrosekunden und den Prüfungen\n"
-            "„sortiert“ und „gleiche Werte“; mit --zaehlen auch Vergleiche und\n"
+            "Start und Ende (ISO 8601, Ortszeit), Dauer und den Prüfungen „sortiert“ und\n"
+            "„gleiche Werte“. Die Dauer steht in CSV in ganzen Nanosekunden (dauer_ns), die\n"
+            "keine Tabellenkalkulation falsch liest, in JSON und in der Tabelle in\n"
+            "Mikrosekunden; xlsx schreibt eine Arbeitsmappe mit Zahlen, Datum und Uhrzeit\n"
+            "und einem Blatt „Zusammenfassung“. Mit --zaehlen auch Vergleiche und\n"
             "Vertauschungen (oder Umsetzungen), gezählt in einem eigenen, langsameren Lauf\n"
             "je Feld, damit die gemessenen Läufe unberührt bleiben. Die Zusammenfassung\n"
             "(Minimum, Median, Mittelwert, Maximum je Algorithmus) steht auf der\n"
@@ -239,9 +300,14 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     ValueOption runs{nullptr, {}, "eine ganze Zahl von 1 bis 1000"};
     ValueOption elements{
         nullptr, {}, "ganze Zahlen von 1 bis 10000, eine oder mehrere durch Kommas getrennt"};
-    ValueOption presort{
-        nullptr, {}, alternatives(presortChoices) + ", eine oder mehrere durch Kommas getrennt"};
-    ValueOption algorithm{nullptr, {}, alternatives(algorithmWords())};
+    ValueOption presort{nullptr,
+                        {},
+                        alternatives(presortChoices) +
+                            captionsToo(core::PresortCaptions[1]) +
+                            ", eine oder mehrere durch Kommas getrennt"};
+    ValueOption algorithm{nullptr, {},
+                          alternatives(algorithmWords()) +
+                              captionsToo(core::algorithmInfo(core::Algorithm::Quick).caption)};
     ValueOption seed{nullptr, {}, "eine ganze Zahl von 0 bis 18446744073709551615"};
     ValueOption format{nullptr, {}, alternatives(FormatNames)};
     ValueOption output{nullptr, {}, "einen Dateinamen"};
@@ -261,7 +327,7 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     add("-v,--vorsortierung", presort, "ART[,ART...]", "Vorsortierung (Vorgabe zufall), s. unten");
     add("-a,--algorithmus", algorithm, "NAME", "ein Name von unten oder alle (Vorgabe)");
     add("-s,--seed", seed, "N", "Startwert, 0 bis 2^64-1 (Vorgabe: aus der Uhr)");
-    add("-f,--format", format, "FORMAT", "csv (Vorgabe), json oder tabelle");
+    add("-f,--format", format, "FORMAT", "csv (Vorgabe), json, tabelle oder xlsx");
     add("-o,--ausgabe", output, "DATEI", "Datei statt der Standardausgabe (- für sie)");
     add("-b,--bericht", report, "DATEI", "schreibt einen Bericht mit Diagrammen (HTML)");
     bool count = false;
@@ -306,10 +372,10 @@ ParseOutcome parseArguments(std::span<const std::string> args)
             }))
             options.sizes = *std::move(sizes);
         if (auto presorts = listOf<int>(presort, "--vorsortierung", [&](const std::string& word) {
-                const auto at = std::find(presortChoices.begin(), presortChoices.end(), word);
-                return at == presortChoices.end()
-                           ? std::nullopt
-                           : std::optional<int>(static_cast<int>(at - presortChoices.begin()));
+                std::optional<std::size_t> k = findName(word, presortChoices);
+                if (!k)
+                    k = findName(word, core::PresortCaptions);
+                return k ? std::optional<int>(static_cast<int>(*k)) : std::nullopt;
             })) {
             options.presorts.clear();
             for (const int k : *presorts) {
@@ -322,7 +388,9 @@ ParseOutcome parseArguments(std::span<const std::string> args)
                     options.presorts.push_back(static_cast<core::PresortMode>(k));
             }
         }
-        if (const auto k = choice(algorithm, "--algorithmus", algorithmWords()); k && *k > 0)
+        if (const auto k =
+                choice(algorithm, "--algorithmus", algorithmWords(), algorithmCaptions());
+            k && *k > 0)
             options.algorithm = static_cast<core::Algorithm>(*k - 1);
         if (const std::optional<std::string> text = single(seed, "--seed")) {
             options.seed = parseNumber<std::uint64_t>(*text);
@@ -340,6 +408,11 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         // when --format or --ausgabe asks for them.
         options.writeRuns =
             options.report.empty() || output.option->count() > 0 || format.option->count() > 0;
+        if (options.writeRuns && options.format == Format::Xlsx &&
+            timedRunCount(options) > static_cast<std::int64_t>(core::MaxWorkbookRuns))
+            throw Failure("--format xlsx: eine Tabelle fasst höchstens " +
+                          groupedNumber(static_cast<std::int64_t>(core::MaxWorkbookRuns)) +
+                          " Läufe, dies wären " + groupedNumber(timedRunCount(options)) + ".");
         if (options.writeRuns && options.output.empty() && options.report == "-")
             throw Failure("die Läufe und der Bericht gingen beide auf die Standardausgabe; "
                           "eines von beiden braucht eine Datei.");

@@ -19,7 +19,7 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitFailed = 1;
 inline constexpr int ExitUsage = 2;
 
-enum class Format { Csv, Json, Table };
+enum class Format { Csv, Json, Table, Xlsx };
 
 // What one call measures and how it reports it.
 struct Options

@@ -14,11 +14,6 @@ namespace batch {
 
 namespace {
 
-// The presort modes as a reader would name them, indexed by PresortMode.
-constexpr std::array<const char*, core::PresortModeCount> PresortCaptions = {
-    "Zufall",   "Aufsteigend sortiert", "Absteigend sortiert", "Gleiche Elemente", "Orgelpfeife",
-    "Sägezahn", "Fast sortiert",        "Wenige Werte"};
-
 // How each algorithm is drawn in every chart: a colour that stays apart from the others on
 // screen and on paper, and a marker that tells it apart in grey as well.
 enum class Marker { Circle, Square, Diamond, TriangleUp, TriangleDown, Hexagon, Plus, Cross, Star };
@@ -65,7 +60,7 @@ const char* caption(core::Algorithm algorithm)
 const char* presortCaption(core::PresortMode mode)
 {
     const auto index = static_cast<std::size_t>(mode);
-    return index < PresortCaptions.size() ? PresortCaptions[index] : "?";
+    return index < core::PresortCaptions.size() ? core::PresortCaptions[index] : "?";
 }
 
 // Text for XML and HTML alike; control characters, which XML does not allow even as
@@ -562,7 +557,9 @@ svg text { font-family: inherit; }
 table { border-collapse: collapse; font-size: 13px; font-variant-numeric: tabular-nums; }
 th, td { padding: 3px 7px; border-bottom: 1px solid #dddddd; text-align: left; vertical-align: top; }
 th { border-bottom: 2px solid #888888; }
-td.n, th.n { text-align: right; white-space: nowrap; }
+td.n, th.n { text-align: right; }
+td.n, td.name { white-space: nowrap; }
+h2, h3, figcaption { break-after: avoid; page-break-after: avoid; }
 dl.settings { display: grid; grid-template-columns: max-content auto; gap: 3px 16px; margin: 0; }
 dl.settings dt { font-weight: bold; }
 dl.settings dd { margin: 0; }
@@ -571,8 +568,8 @@ code { font-family: "Liberation Mono", "DejaVu Sans Mono", monospace; font-size:
 @page { size: A4; margin: 14mm; }
 @media print {
   body { max-width: none; padding: 0; font-size: 10pt; }
-  h2 { break-after: avoid; }
-  figure, .chart, section.size, tr { break-inside: avoid; }
+  figure, .chart, tr, header.part { break-inside: avoid; }
+  header.part { break-after: avoid; page-break-after: avoid; }
   table { font-size: 8pt; }
 }
 )";
@@ -625,10 +622,10 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
         "Ausgleichsgeraden durch die Mediane: 1 heißt linear, 2 quadratisch, n·log n liegt "
         "knapp über 1. Für einen Exponenten braucht es mindestens zwei Größen.</p>\n";
 
-    html += "<h2>Die Algorithmen je Größe</h2>\n<p class=\"note\">Je Größe der Median der "
-            "Läufe, schnellster oben, mit dem Faktor zum schnellsten; darunter die Streuung: "
-            "die Linie reicht vom schnellsten zum langsamsten Lauf, der Kasten über die mittlere "
-            "Hälfte der Läufe (Quartile), der Strich steht beim Median.</p>\n";
+    html += "<header class=\"part\"><h2>Die Algorithmen je Größe</h2>\n<p class=\"note\">Je "
+            "Größe der Median der Läufe, schnellster oben, mit dem Faktor zum schnellsten; darunter "
+            "die Streuung: die Linie reicht vom schnellsten zum langsamsten Lauf, der Kasten über "
+            "die mittlere Hälfte der Läufe (Quartile), der Strich steht beim Median.</p></header>\n";
     for (const core::PresortMode presort : options.presorts) {
         for (const int n : sizes) {
             std::vector<const AlgorithmSummary*> rows;
@@ -729,8 +726,9 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
         html += item("Programm", escape("sortierstatistik-batch " + machine.version));
     html += "</dl>\n";
 
-    html += "<h2>Alle Werte</h2>\n<p class=\"note\">Dauer je Lauf in Mikrosekunden. Die "
-            "einzelnen Läufe schreibt <code>--ausgabe</code> (CSV oder JSON).</p>\n";
+    html += "<header class=\"part\"><h2>Alle Werte</h2>\n<p class=\"note\">Dauer je Lauf in "
+            "Mikrosekunden. Die einzelnen Läufe schreibt <code>--ausgabe</code> (CSV, JSON oder "
+            "xlsx).</p></header>\n";
     html += "<table>\n<thead><tr><th>Vorsortierung</th><th class=\"n\">Elemente</th>"
             "<th>Algorithmus</th><th class=\"n\">Minimum</th><th class=\"n\">unteres "
             "Quartil</th><th class=\"n\">Median</th><th class=\"n\">Mittelwert</th><th "
@@ -747,8 +745,8 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                 if (!s)
                     continue;
                 const std::optional<double> k = result.exponent(presort, algorithm);
-                html += std::string("<tr><td>") + presortCaption(presort) +
-                        "</td><td class=\"n\">" + german(n, 0) + "</td><td>" +
+                html += std::string("<tr><td class=\"name\">") + presortCaption(presort) +
+                        "</td><td class=\"n\">" + german(n, 0) + "</td><td class=\"name\">" +
                         escape(caption(algorithm)) + "</td><td class=\"n\">" +
                         micro(double(s->durations.minimum)) + "</td><td class=\"n\">" +
                         micro(s->lowerQuartile) + "</td><td class=\"n\">" +

@@ -81,14 +81,14 @@ std::string csvField(std::string_view text)
 
 std::string runsToCsv(std::span<const RunRecord> records, bool counted)
 {
-    std::string text = "lauf,algorithmus,vorsortierung,elemente,start,ende,dauer_us,sortiert,"
+    std::string text = "lauf,algorithmus,vorsortierung,elemente,start,ende,dauer_ns,sortiert,"
                        "gleiche_werte";
     text += counted ? ",vergleiche,vertauschungen\n" : "\n";
     for (const RunRecord& r : records) {
         text += std::to_string(r.run) + ',' + csvField(algorithmInfo(r.algorithm).name) + ',' +
                 csvField(presortWord(r.presort)) + ',' + std::to_string(r.elements) + ',' +
                 csvField(isoLocalTime(r.start)) + ',' + csvField(isoLocalTime(r.end)) + ',' +
-                microseconds(r.durationNs) + ',' + yesNo(r.sorted) + ',' + yesNo(r.sameValues);
+                std::to_string(r.durationNs) + ',' + yesNo(r.sorted) + ',' + yesNo(r.sameValues);
         if (counted)
             text += ',' + std::to_string(r.comparisons) + ',' + std::to_string(r.exchanges);
         text += '\n';

@@ -54,9 +54,11 @@ std::string microseconds(double nanoseconds);
 // One CSV field, quoted as RFC 4180 asks when it holds a comma, a quote or a line break.
 std::string csvField(std::string_view text);
 
-// A header line and one line per run, comma-separated, '.' as decimal point, lines ending in
-// LF; nothing else, so that a spreadsheet or a script reads it as it is. With counted, two
-// more columns hold the comparisons and exchanges.
+// A header line and one line per run, comma-separated, lines ending in LF; nothing else, so
+// that a spreadsheet or a script reads it as it is. No value holds a decimal point, which a
+// spreadsheet in a language with a decimal comma would read as a thousands separator: the
+// duration is in whole nanoseconds, the stamps are ISO 8601. With counted, two more columns
+// hold the comparisons and exchanges.
 std::string runsToCsv(std::span<const RunRecord> records, bool counted);
 
 } // namespace core

@@ -30,6 +30,12 @@ inline constexpr std::array<const char*, PresortModeCount> PresortWords = {
     "zufall",      "aufsteigend", "absteigend",    "gleich",
     "orgelpfeife", "saegezahn",   "fast-sortiert", "wenige-werte"};
 
+// Every presort mode as a reader would name it, indexed by PresortMode: the window's captions
+// for its four.
+inline constexpr std::array<const char*, PresortModeCount> PresortCaptions = {
+    "Zufall",   "Aufsteigend Sortiert", "Absteigend Sortiert", "gleiche Elemente", "Orgelpfeife",
+    "Sägezahn", "Fast sortiert",        "Wenige Werte"};
+
 // How many distinct values FewValues draws from.
 inline constexpr int FewValuesCount = 16;
 

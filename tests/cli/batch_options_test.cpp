@@ -50,10 +50,11 @@ const BadInput BadInputs[] = {
     {{"-e", "100,,1000"}, ", nicht „100,,1000“."},
     {{"-e", "100,"}, ", nicht „100,“."},
     {{"-e", "100, 1000,100"}, "--elemente nennt 100 zweimal."},
-    {{"--vorsortierung", "Zufall"},
+    {{"--vorsortierung", "Zufällig"},
      "--vorsortierung erwartet zufall, aufsteigend, absteigend, gleich, orgelpfeife, saegezahn, "
-     "fast-sortiert, wenige-werte oder alle, eine oder mehrere durch Kommas getrennt, nicht "
-     "„Zufall“."},
+     "fast-sortiert, wenige-werte oder alle (in beliebiger Schreibung, auch wie im Fenster "
+     "beschriftet, etwa „Aufsteigend Sortiert“), eine oder mehrere durch Kommas getrennt, nicht "
+     "„Zufällig“."},
     {{"-v", "zufall,alle"}, "--vorsortierung: „alle“ steht allein."},
     {{"-v", "gleich,gleich"}, "--vorsortierung nennt gleich zweimal."},
     {{"--bericht", "-", "--format", "csv"},
@@ -63,11 +64,14 @@ const BadInput BadInputs[] = {
     {{"--bericht", "{dir}/fehlt/b.html"}, "--bericht: der Ordner „{dir}/fehlt“ existiert nicht."},
     {{"--algorithmus", "heap"},
      "--algorithmus erwartet alle, bubble, minimax, simple, shell, quick, bucket, index, merge "
-     "oder field, nicht „heap“."},
+     "oder field (in beliebiger Schreibung, auch wie im Fenster beschriftet, etwa „Quick-Sort“), "
+     "nicht „heap“."},
     {{"--seed", "-1"},
      "--seed erwartet eine ganze Zahl von 0 bis 18446744073709551615, nicht „-1“."},
     {{"--seed", "18446744073709551616"}, "--seed erwartet eine ganze Zahl von 0 bis"},
-    {{"--format", "xml"}, "--format erwartet csv, json oder tabelle, nicht „xml“."},
+    {{"--format", "xml"}, "--format erwartet csv, json, tabelle oder xlsx, nicht „xml“."},
+    {{"-f", "xlsx", "-l", "1000", "-e", sizesUpTo(120), "-v", "alle"},
+     "--format xlsx: eine Tabelle fasst höchstens 1.048.575 Läufe, dies wären 8.640.000."},
     {{"--zaehlen=ja"}, "--zaehlen ist ein Schalter und nimmt keinen Wert."},
     {{"--laeufe", "5", "7"}, "unbekannte Angabe „7“"},
     {{"--sortierung", "zufall"}, "unbekannte Angabe „--sortierung“"},
@@ -198,6 +202,46 @@ TEST(OptionsTest, ListsAndTheReportGiveTheDocumentedSettings)
         EXPECT_EQ(parsed.options->sizes, c.sizes) << c.args[1];
         EXPECT_EQ(parsed.options->presorts, c.presorts) << c.args[1];
         EXPECT_EQ(parsed.options->writeRuns, c.writeRuns) << c.args[1];
+    }
+}
+
+// Names as the window spells them, and in any case, name the same presort modes and
+// algorithms as the command line's own words.
+TEST(OptionsTest, NamesInAnyCaseAndTheWindowsCaptionsAreAccepted)
+{
+    using P = core::PresortMode;
+    using A = core::Algorithm;
+    const struct
+    {
+        const char* presorts;
+        std::vector<P> wanted;
+    } presorts[] = {
+        {"Zufall", {P::Random}},
+        {"Aufsteigend Sortiert,ABSTEIGEND,gleiche Elemente", {P::Ascending, P::Descending, P::Equal}},
+        {"SÄGEZAHN,Wenige Werte", {core::Sawtooth, core::FewValues}},
+        {"Orgelpfeife,Fast-Sortiert", {core::OrganPipe, core::NearlySorted}},
+    };
+    for (const auto& c : presorts) {
+        const Args args = {"sortierstatistik-batch", "-v", c.presorts};
+        const batch::ParseOutcome parsed = batch::parseArguments(args);
+        ASSERT_TRUE(parsed.options) << parsed.text;
+        EXPECT_EQ(parsed.options->presorts, c.wanted) << c.presorts;
+    }
+    const struct
+    {
+        const char* name;
+        A wanted;
+    } algorithms[] = {
+        {"Quick-Sort", A::Quick},
+        {"QUICK", A::Quick},
+        {"Minimax (auch Insertion-)-Sort", A::Minimax},
+        {"bucket-sort", A::Bucket},
+    };
+    for (const auto& c : algorithms) {
+        const Args args = {"sortierstatistik-batch", "-a", c.name};
+        const batch::ParseOutcome parsed = batch::parseArguments(args);
+        ASSERT_TRUE(parsed.options) << parsed.text;
+        EXPECT_EQ(parsed.options->algorithm, c.wanted) << c.name;
     }
 }
 

@@ -1,10 +1,13 @@
 #include "cli/batch_main.h"
 #include "cli/batch_output.h"
+#include "spawn.h"
 #include "test_folder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -59,7 +62,7 @@ int runToText(const std::vector<std::string>& args, std::string& out, std::strin
 }
 
 const std::regex IsoStamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)");
-const std::regex Microseconds(R"(\d+\.\d{3})");
+const std::regex WholeNumber(R"(\d+)");
 
 TEST(CsvTest, FileParsesBackIntoOneRowPerRunWithTheSeedAndSummaryOnStandardError)
 {
@@ -81,7 +84,7 @@ TEST(CsvTest, FileParsesBackIntoOneRowPerRunWithTheSeedAndSummaryOnStandardError
     const std::vector<Row> rows = parseCsv(TestFolder::read(target));
     ASSERT_EQ(rows.size(), 1u + 3u * core::AlgorithmCount);
     EXPECT_EQ(rows[0],
-              (Row{"lauf", "algorithmus", "vorsortierung", "elemente", "start", "ende", "dauer_us",
+              (Row{"lauf", "algorithmus", "vorsortierung", "elemente", "start", "ende", "dauer_ns",
                    "sortiert", "gleiche_werte", "vergleiche", "vertauschungen"}));
     for (std::size_t k = 1; k < rows.size(); ++k) {
         const Row& row = rows[k];
@@ -93,7 +96,11 @@ TEST(CsvTest, FileParsesBackIntoOneRowPerRunWithTheSeedAndSummaryOnStandardError
         EXPECT_EQ(row[3], "50");
         EXPECT_TRUE(std::regex_match(row[4], IsoStamp)) << row[4];
         EXPECT_TRUE(std::regex_match(row[5], IsoStamp)) << row[5];
-        EXPECT_TRUE(std::regex_match(row[6], Microseconds)) << row[6];
+        // Whole nanoseconds: a spreadsheet with a decimal comma would read "61.064" as 61064.
+        EXPECT_TRUE(std::regex_match(row[6], WholeNumber)) << row[6];
+        for (std::size_t c = 0; c < row.size(); ++c)
+            if (c != 4 && c != 5)
+                EXPECT_EQ(row[c].find('.'), std::string::npos) << row[c];
         EXPECT_EQ(row[7], "ja");
         EXPECT_EQ(row[8], "ja");
         // An ascending array needs no exchange in any algorithm that swaps.
@@ -101,6 +108,82 @@ TEST(CsvTest, FileParsesBackIntoOneRowPerRunWithTheSeedAndSummaryOnStandardError
             info.algorithm == core::Algorithm::Simple) {
             EXPECT_EQ(row[10], "0") << info.name;
         }
+    }
+}
+
+// The workbook as a reader that is not ours sees it (openpyxl): typed numbers, counts that are
+// the JSON's for the same seed, start and end as date and time, a header that stays in view,
+// and a summary whose figures are those of the runs sheet.
+TEST(XlsxTest, SpreadsheetReadsTypedRunsAndTheirSummary)
+{
+    TestFolder folder;
+    const std::string book = folder.file("laufzeiten.xlsx");
+    std::string out;
+    std::string err;
+    const std::vector<std::string> common = {"sortierstatistik-batch", "-l", "3", "-e", "10,100",
+                                             "-a", "shell", "--seed", "7", "--zaehlen"};
+    std::vector<std::string> asXlsx = common;
+    asXlsx.insert(asXlsx.end(), {"-f", "xlsx", "-o", book});
+    ASSERT_EQ(runToText(asXlsx, out, err), batch::ExitOk) << err;
+    std::vector<std::string> asJson = common;
+    asJson.insert(asJson.end(), {"-f", "json"});
+    ASSERT_EQ(runToText(asJson, out, err), batch::ExitOk) << err;
+    const nlohmann::json json = nlohmann::json::parse(out);
+
+    const std::string capture = folder.file("gelesen.json");
+    const pid_t reader = spawn({"/usr/bin/python3", READ_WORKBOOK, book}, capture, "/dev/null");
+    ASSERT_EQ(waitFor(reader), 0) << "openpyxl could not read the workbook";
+    const nlohmann::json read = nlohmann::json::parse(TestFolder::read(capture));
+    EXPECT_EQ(read["sheets"], (nlohmann::json{"Läufe", "Zusammenfassung"}));
+
+    const nlohmann::json& runs = read["content"]["Läufe"];
+    EXPECT_EQ(runs["frozen"], "A2");
+    const nlohmann::json& rows = runs["rows"];
+    ASSERT_EQ(rows.size(), 1u + 6u);
+    const std::vector<std::string> header = {
+        "Lauf",     "Algorithmus",   "Vorsortierung", "Elemente",   "Start",         "Ende",
+        "Dauer in µs", "sortiert",   "gleiche Werte", "Vergleiche", "Vertauschungen"};
+    ASSERT_EQ(rows[0].size(), header.size());
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        EXPECT_EQ(rows[0][c]["value"], header[c]);
+        const std::string column(1, char('A' + c));
+        EXPECT_GE(runs["widths"][column].get<double>(), double(header[c].size()) - 2) << column;
+    }
+    std::map<int, std::vector<double>> durations;
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        const nlohmann::json& row = rows[k];
+        const nlohmann::json& run = json["laeufe"][k - 1];
+        EXPECT_EQ(row[0]["type"], "int");
+        EXPECT_EQ(row[0]["value"], run["lauf"]);
+        EXPECT_EQ(row[1]["value"], "Shell-Sort");
+        EXPECT_EQ(row[3]["value"], run["elemente"]);
+        for (const int c : {4, 5}) {
+            EXPECT_EQ(row[c]["type"], "datetime");
+            EXPECT_TRUE(row[c]["value"].get<std::string>().starts_with(
+                run[c == 4 ? "start" : "ende"].get<std::string>().substr(0, 10)));
+        }
+        EXPECT_EQ(row[6]["type"], "float");
+        EXPECT_EQ(row[6]["format"], "#,##0.000");
+        EXPECT_GT(row[6]["value"].get<double>(), 0);
+        EXPECT_EQ(row[7]["value"], "ja");
+        EXPECT_EQ(row[9]["type"], "int");
+        EXPECT_EQ(row[9]["value"], run["vergleiche"]);
+        EXPECT_EQ(row[10]["value"], run["vertauschungen"]);
+        durations[row[3]["value"].get<int>()].push_back(row[6]["value"].get<double>());
+    }
+
+    const nlohmann::json& summary = read["content"]["Zusammenfassung"];
+    EXPECT_EQ(summary["frozen"], "A2");
+    ASSERT_EQ(summary["rows"].size(), 1u + 2u);
+    for (std::size_t k = 1; k <= 2; ++k) {
+        const nlohmann::json& row = summary["rows"][k];
+        std::vector<double> mine = durations[row[1]["value"].get<int>()];
+        std::sort(mine.begin(), mine.end());
+        EXPECT_EQ(row[2]["value"], "Shell-Sort");
+        EXPECT_EQ(row[3]["value"], 3);
+        EXPECT_NEAR(row[4]["value"].get<double>(), mine.front(), 1e-9);
+        EXPECT_NEAR(row[5]["value"].get<double>(), mine[1], 1e-9);
+        EXPECT_NEAR(row[7]["value"].get<double>(), mine.back(), 1e-9);
     }
 }
 

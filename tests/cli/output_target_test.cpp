@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // Two runs of ten elements with one algorithm: quick, and the same arrays every time.
 const std::string Args = "-l 2 -e 10 -a quick -s 1";
 const std::string Header =
-    "lauf,algorithmus,vorsortierung,elemente,start,ende,dauer_us,sortiert,gleiche_werte\n";
+    "lauf,algorithmus,vorsortierung,elemente,start,ende,dauer_ns,sortiert,gleiche_werte\n";
 
 // Whether text is the CSV of the two runs of Args, and nothing else.
 bool isCsvOfTwoRuns(const std::string& text)
