@@ -45,6 +45,19 @@ void Form::setDefaultButton(QPushButton* button)
     }
 }
 
+bool Form::focusNextPrevChild(bool next)
+{
+    // Qt asks here for the next control also when the focused one is being disabled or hidden,
+    // and would hand the focus on along the keyboard order: a button that disables itself
+    // would pass Enter to the next button ("Wiederholen", then "Schließen").
+    QWidget* focused = focusWidget();
+    if (focused && (!focused->isEnabled() || !focused->isVisibleTo(this))) {
+        focused->clearFocus();
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void Form::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

@@ -12,8 +12,10 @@ namespace platform {
 // status bar) spans the window's width and stays on its bottom edge; when the window is made
 // smaller than the client area, the area above it scrolls. Widening the window widens only
 // the bottom widget. It gives the window a default button, as dialogs have: Enter presses it
-// while the focus is on a control that is not a button, and nothing while it is disabled or
-// hidden.
+// while the focus is on a control that is not a button or on none, and nothing while it is
+// disabled or hidden. A focused control that is disabled or hidden takes the focus with it
+// and hands it to no other control: the window keeps the keyboard, and Tab starts again from
+// the first control of the keyboard order.
 class Form : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
     void setDefaultButton(QPushButton* button);
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

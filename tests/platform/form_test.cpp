@@ -11,8 +11,10 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -88,6 +90,41 @@ TEST_F(FormTest, EnterOnAButtonPressesThatButton)
     pressEnter(other);
     EXPECT_EQ(otherSpy.count(), 1);
     EXPECT_EQ(okSpy.count(), 0);
+}
+
+// A focused control that goes away, a button disabling itself when clicked or a control
+// hidden, hands the focus to no other control: the window keeps the keyboard, Enter presses
+// the default button, Space nothing, and Tab goes to the first control.
+TEST_F(FormTest, AControlThatGoesAwayHandsTheFocusToNoOther)
+{
+    QObject::connect(other, &QPushButton::clicked, other, [this] { other->setEnabled(false); });
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"disabled by its own click",
+         [this] {
+             QTest::mouseClick(other, Qt::LeftButton);
+         }},
+        {"hidden",
+         [this] {
+             other->hide();
+         }},
+    };
+    for (const auto& [way, goAway] : ways) {
+        other->setEnabled(true);
+        other->show();
+        other->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), other) << way;
+        goAway();
+        EXPECT_EQ(QApplication::focusWidget(), nullptr) << way;
+        EXPECT_TRUE(form.isActiveWindow()) << way;
+
+        QSignalSpy okSpy(ok, &QPushButton::clicked);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Space);
+        EXPECT_EQ(okSpy.count(), 0) << way;
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        EXPECT_EQ(okSpy.count(), 1) << way;
+        QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), slider) << way;
+    }
 }
 
 TEST_F(FormTest, OtherKeysStillReachTheControls)
