@@ -1,5 +1,5 @@
 #include "app/german_qt.h"
-#include "app/morvelkanti.h"
+#include "app/window/morvelkanti.h"
 #include "core/array_store.h"
 #include "core/random.h"
 #include "platform/date_time_texts.h"

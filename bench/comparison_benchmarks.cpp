@@ -4,7 +4,7 @@
 // so that bench/ratios.py compares medians of one run. Both are measured in CPU time of the
 // whole process, since the comparison runs on a thread of its own.
 
-#include "app/comparison_worker.h"
+#include "app/comparison/comparison_worker.h"
 #include "cli/batch_run.h"
 #include "core/array_store.h"
 #include "core/fill.h"

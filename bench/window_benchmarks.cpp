@@ -2,7 +2,7 @@
 // item-by-item listing, the whole sort against the run sort alone), so that bench/ratios.py
 // compares medians of one run instead of absolute times.
 
-#include "app/morvelkanti.h"
+#include "app/window/morvelkanti.h"
 #include "core/array_store.h"
 #include "core/bubble_sort.h"
 #include "core/fill.h"

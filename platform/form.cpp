@@ -2,7 +2,10 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QWindow>
+#include <algorithm>
 
 namespace platform {
 
@@ -45,6 +48,19 @@ void Form::setDefaultButton(QPushButton* button)
     }
 }
 
+bool Form::focusNextPrevChild(bool next)
+{
+    // Qt asks here for the next control also when the focused one is being disabled or hidden,
+    // and would hand the focus on along the keyboard order: a button that disables itself
+    // would pass Enter to the next button ("Wiederholen", then "Schließen").
+    QWidget* focused = focusWidget();
+    if (focused && (!focused->isEnabled() || !focused->isVisibleTo(this))) {
+        focused->clearFocus();
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void Form::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -57,6 +73,44 @@ void Form::keyPressEvent(QKeyEvent* event)
     event->accept();
     if (m_defaultButton && m_defaultButton->isEnabled() && m_defaultButton->isVisible())
         m_defaultButton->click();
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placed || !isWindow())
+        return;
+    m_placed = true;
+    // The frame is the window manager's and unknown until it shows the window: place the
+    // client area now, so that the window appears on the screen, and the whole frame at the
+    // first exposure.
+    placeOnScreen();
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    QWindow* handle = windowHandle();
+    if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+        handle->removeEventFilter(this);
+        placeOnScreen();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form::placeOnScreen()
+{
+    const QScreen* where = screen();
+    QWindow* handle = windowHandle();
+    if (!where || !handle)
+        return;
+    // The window's own frame margins: the widget's copy of them follows only moves.
+    const QMargins margins = handle->frameMargins();
+    const QRect frame = geometry().marginsAdded(margins);
+    const QPoint to = placeWithin(frame, where->availableGeometry());
+    if (to != frame.topLeft())
+        setGeometry(QRect(to + QPoint(margins.left(), margins.top()), size()));
 }
 
 void Form::resizeEvent(QResizeEvent* event)
@@ -72,6 +126,17 @@ void Form::layoutParts()
     m_scroller->setGeometry(0, 0, width(), height() - bottomHeight);
     if (m_bottom)
         m_bottom->setGeometry(0, height() - bottomHeight, width(), bottomHeight);
+}
+
+QPoint placeWithin(const QRect& frame, const QRect& available)
+{
+    const auto axis = [](int position, int size, int areaStart, int areaSize) {
+        if (size >= areaSize)
+            return areaStart;
+        return std::clamp(position, areaStart, areaStart + areaSize - size);
+    };
+    return {axis(frame.x(), frame.width(), available.x(), available.width()),
+            axis(frame.y(), frame.height(), available.y(), available.height())};
 }
 
 } // namespace platform

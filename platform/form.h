@@ -12,8 +12,12 @@ namespace platform {
 // status bar) spans the window's width and stays on its bottom edge; when the window is made
 // smaller than the client area, the area above it scrolls. Widening the window widens only
 // the bottom widget. It gives the window a default button, as dialogs have: Enter presses it
-// while the focus is on a control that is not a button, and nothing while it is disabled or
-// hidden.
+// while the focus is on a control that is not a button or on none, and nothing while it is
+// disabled or hidden. A focused control that is disabled or hidden takes the focus with it
+// and hands it to no other control: the window keeps the keyboard, and Tab starts again from
+// the first control of the keyboard order. When it is first shown, the window keeps its
+// position where it fits its screen's available area, and is moved into it where not (see
+// placeWithin), its frame included once the window manager has drawn it.
 class Form : public QWidget
 {
     Q_OBJECT
@@ -30,17 +34,28 @@ public:
     void setDefaultButton(QPushButton* button);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void layoutParts();
+    void placeOnScreen();
 
     QScrollArea* m_scroller;
     QWidget* m_client;
     QPointer<QWidget> m_bottom;
     QPointer<QPushButton> m_defaultButton;
     QSize m_clientSize;
+    bool m_placed = false;
 };
+
+// Where a window's frame goes within a screen's available area: where it is when it fits
+// there; otherwise moved by as little as makes it fit, and on an axis where it is larger than
+// the area, against the area's left or top edge, so that the title bar and the top-left part
+// stay in view and only the right and bottom part lies outside.
+QPoint placeWithin(const QRect& frame, const QRect& available);
 
 } // namespace platform

@@ -9,6 +9,8 @@ SORTIERSTATISTIK_PACKAGES=(
     fonts-liberation fonts-dejavu-core
     qt6-translations-l10n
     libx11-dev xvfb xauth xdotool x11-utils imagemagick
+    # A small window manager: the window's place on small screens, frame included.
+    openbox
     # The Debian package, its manual pages, completion, icons and the judges of all three.
     help2man locales librsvg2-bin dpkg-dev man-db bash-completion
     lintian appstream desktop-file-utils

@@ -1,6 +1,6 @@
 // The comparison dialog's bar chart of the medians: where the bars stand on a linear and on a
 // logarithmic axis, and the colour of a failed algorithm's bar.
-#include "app/median_chart.h"
+#include "app/comparison/median_chart.h"
 
 #include <QImage>
 #include <cmath>

@@ -3,8 +3,8 @@
 // A shown window with its context menu's actions at hand: the errors the window shows and the
 // file names saving asks for are recorded instead of shown.
 
-#include "app/comparison_dialog.h"
-#include "app/window_actions.h"
+#include "app/comparison/comparison_dialog.h"
+#include "app/window/window_actions.h"
 #include "cycle_fixture.h"
 #include "platform/error_box.h"
 #include "platform/image.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/morvelkanti.h"
+#include "app/window/morvelkanti.h"
 #include "core/array_store.h"
 #include "core/random.h"
 #include "platform/date_time_texts.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One working cycle of the real program, driven with real keys and clicks: the window's title
-# and icon as the window system has them, then Enter fills, a click sorts, the scroll bar's
-# arrow browses, "Wiederholen" starts over and "Schließen" ends the program with exit code 0.
+# and icon as the window system has them, then Enter fills, a click sorts, twice Enter changes
+# nothing, the scroll bar's arrow browses, "Wiederholen" starts over and "Schließen" ends the
+# program with exit code 0.
 # After each step a screenshot must show what the step leaves on screen; a check that fails
 # keeps its screenshot in the working directory.
 # Usage: smoke.sh PROGRAM      (E2E_SHOTS=DIR keeps every step's screenshot there)
@@ -199,6 +200,16 @@ await fill filled
 
 click_client $((GROUP2_X + 8 + 72)) $((GROUP2_Y + 24 + 12)) # Sortieren
 await sort sorted
+
+# The clicked "Sortieren" disabled itself and took the focus with it: Enter presses only the
+# default button, disabled now, so twice Enter changes nothing. (Handed on to "Wiederholen" and
+# "Schließen", the focus made them wipe the results and end the program.) The keys are handled
+# before the click of the next step, which needs the results.
+xdotool key Return
+xdotool key Return
+sleep 0.3
+kill -0 "$PROGRAM_PID" || { echo "step $step (sort): Enter ended the program" >&2; exit 1; }
+await "enter twice" sorted
 NUMBER_BEFORE=$(pixels_digest $ARRAY_NUMBER_X $ARRAY_NUMBER_Y 41 22)
 UNSORTED_BEFORE=$(pixels_digest $UNSORTED_X $LIST_Y $LIST_W $LIST_H)
 

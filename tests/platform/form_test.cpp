@@ -11,8 +11,10 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -90,12 +92,77 @@ TEST_F(FormTest, EnterOnAButtonPressesThatButton)
     EXPECT_EQ(okSpy.count(), 0);
 }
 
+// A focused control that goes away, a button disabling itself when clicked or a control
+// hidden, hands the focus to no other control: the window keeps the keyboard, Enter presses
+// the default button, Space nothing, and Tab goes to the first control.
+TEST_F(FormTest, AControlThatGoesAwayHandsTheFocusToNoOther)
+{
+    QObject::connect(other, &QPushButton::clicked, other, [this] { other->setEnabled(false); });
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"disabled by its own click",
+         [this] {
+             QTest::mouseClick(other, Qt::LeftButton);
+         }},
+        {"hidden",
+         [this] {
+             other->hide();
+         }},
+    };
+    for (const auto& [way, goAway] : ways) {
+        other->setEnabled(true);
+        other->show();
+        other->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), other) << way;
+        goAway();
+        EXPECT_EQ(QApplication::focusWidget(), nullptr) << way;
+        EXPECT_TRUE(form.isActiveWindow()) << way;
+
+        QSignalSpy okSpy(ok, &QPushButton::clicked);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Space);
+        EXPECT_EQ(okSpy.count(), 0) << way;
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        EXPECT_EQ(okSpy.count(), 1) << way;
+        QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), slider) << way;
+    }
+}
+
 TEST_F(FormTest, OtherKeysStillReachTheControls)
 {
     slider->setValue(0);
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Right);
     EXPECT_EQ(slider->value(), 1);
+}
+
+// The window of the layout, client area 1369 x 708 at 221, 228, in a frame 1 pixel wide with a
+// title bar 20 high and a bottom edge 5 high, on screens with and without panels.
+TEST(PlaceWithin, KeepsTheWindowWhereItFitsAndMovesItTopLeftFirstWhereNot)
+{
+    const QRect frame(220, 208, 1371, 733);
+    struct Case
+    {
+        const char* screen;
+        QRect available;
+        QPoint expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"1920 x 1080: stays",                                 {0, 0, 1920, 1080},    {220, 208}},
+        {"1920 x 1080, top panel and left dock: stays",        {64, 30, 1856, 1050},  {220, 208}},
+        {"1600 x 900: up by as little as fits",                {0, 0, 1600, 900},     {220, 167}},
+        {"1366 x 768: too wide, up until the bottom fits",     {0, 0, 1366, 768},     {0, 35}},
+        {"1366 x 768, bottom panel",                           {0, 0, 1366, 736},     {0, 3}},
+        {"1366 x 768 right of a 1920 x 1080 screen",           {1920, 0, 1366, 768},  {1920, 35}},
+        {"1280 x 720: too wide and too high, top-left corner", {0, 0, 1280, 720},     {0, 0}},
+        {"1280 x 720, top panel: below it",                    {0, 32, 1280, 688},    {0, 32}},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::placeWithin(frame, c.available), c.expected) << c.screen;
+    EXPECT_EQ(platform::placeWithin(QRect(-50, -10, 400, 300), QRect(0, 0, 1920, 1080)),
+              QPoint(0, 0))
+        << "a window beyond the top-left edges moves into the area";
 }
 
 class FormLayoutTest : public testing::Test

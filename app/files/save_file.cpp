@@ -1,4 +1,4 @@
-#include "app/save_file.h"
+#include "app/files/save_file.h"
 
 #include "core/output_file.h"
 #include "core/printable_text.h"

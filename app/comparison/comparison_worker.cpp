@@ -1,4 +1,4 @@
-#include "app/comparison_worker.h"
+#include "app/comparison/comparison_worker.h"
 
 #include <QThread>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "app/run_chart.h"
+#include "app/window/run_chart.h"
 
 #include "core/statistics.h"
 #include "platform/fonts.h"

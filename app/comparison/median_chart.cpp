@@ -1,4 +1,4 @@
-#include "app/median_chart.h"
+#include "app/comparison/median_chart.h"
 
 #include "app/german_numbers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/save_file.h"
+#include "app/files/save_file.h"
 #include "core/comparison.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
-#include "app/morvelkanti.h"
+#include "app/window/morvelkanti.h"
 
-#include "app/run_chart.h"
-#include "app/window_actions.h"
+#include "app/window/run_chart.h"
+#include "app/window/window_actions.h"
 #include "core/array_store.h"
 #include "core/fill.h"
 #include "core/random.h"
@@ -406,7 +406,15 @@ TForm1::TForm1(Services services, QWidget* parent)
 
     // The context menu and shortcuts: comparing all algorithms, saving runs and chart.
     m_lastSort.clocks.resize(core::MaxArrays);
-    new WindowActions(*this, m_store);
+    new WindowActions({.window = this,
+                       .chart = ImageCoordinats,
+                       .chartArea = GroupBox3,
+                       .fill = BitBtnFill,
+                       .sort = ButtonSort,
+                       .abortAndRetry = {BitBtnEscape, BitBtnRetry},
+                       .presort = RadioGroupPresort,
+                       .lastSort = &m_lastSort},
+                      m_store);
 }
 
 TForm1::~TForm1()

@@ -22,14 +22,13 @@
 // - BitBtnEscapeClick (abort) and BitBtnRetryClick (retry) lead back to a state in which the
 //   arrays can be filled anew.
 
+#include "app/window/last_sort.h"
 #include "platform/form.h"
 #include "platform/up_down.h"
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QFrame;
 class QGroupBox;
@@ -171,20 +170,7 @@ public:
     // Every control in the layout's order, for tests and tools that walk the window.
     const QList<QWidget*>& controls() const { return m_controls; }
 
-    // The last sort, for saving its runs: its tab, how many runs finished, and the wall-clock
-    // start and end of each (run r at r - 1), taken beside its stamps and outside the timed
-    // interval.
-    struct RunClock
-    {
-        std::chrono::system_clock::time_point start;
-        std::chrono::system_clock::time_point end;
-    };
-    struct LastSort
-    {
-        int tab = -1;
-        int finishedRuns = 0;
-        std::vector<RunClock> clocks; // one per array, reserved once
-    };
+    // The last sort, for saving its runs.
     const LastSort& lastSort() const { return m_lastSort; }
 
 protected:

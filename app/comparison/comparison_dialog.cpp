@@ -1,8 +1,8 @@
-#include "app/comparison_dialog.h"
+#include "app/comparison/comparison_dialog.h"
 
-#include "app/comparison_worker.h"
+#include "app/comparison/comparison_worker.h"
 #include "app/german_numbers.h"
-#include "app/median_chart.h"
+#include "app/comparison/median_chart.h"
 #include "core/sort_algorithms.h"
 
 #include <QBoxLayout>

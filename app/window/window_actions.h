@@ -1,9 +1,11 @@
 #pragma once
 
-#include "app/save_file.h"
+#include "app/files/save_file.h"
+#include "app/window/last_sort.h"
 #include "core/fill.h"
 #include "core/run_record.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <vector>
@@ -12,12 +14,17 @@ class ComparisonDialog;
 class QAction;
 class QMenu;
 class QPoint;
+class QPushButton;
 class QWidget;
-class TForm1;
 
 namespace core {
 struct ArrayStore;
 }
+
+namespace platform {
+class Image;
+class RadioGroup;
+} // namespace platform
 
 // What the window offers beyond its controls, through a context menu on the chart and the
 // output area and through keyboard shortcuts that work without the menu:
@@ -31,8 +38,29 @@ class WindowActions : public QObject
 {
     Q_OBJECT
 public:
-    // Becomes a child of form and adds its actions to it.
-    WindowActions(TForm1& form, const core::ArrayStore& store);
+    // The parts of the window the actions work with; the window outlives them all.
+    struct Window
+    {
+        // Takes the actions, so that their shortcuts work anywhere in it, and is the parent
+        // of the menu, the dialog and the messages.
+        QWidget* window;
+        // The run chart: "Diagramm speichern" writes it, a right click on it opens the menu.
+        platform::Image* chart;
+        // Around the chart: a right click there opens the menu too.
+        QWidget* chartArea;
+        // The commands after which the entries follow the window's state. The fill button is
+        // disabled exactly from a fill until an abort or a retry, the sort button from the
+        // start of a sort until the next fill.
+        QPushButton* fill;
+        QPushButton* sort;
+        QList<QPushButton*> abortAndRetry;
+        // The input shape the next fill takes.
+        const platform::RadioGroup* presort;
+        const LastSort* lastSort;
+    };
+
+    // Becomes a child of the window and adds its actions to it.
+    WindowActions(const Window& window, const core::ArrayStore& store);
 
     QAction* compareAction() const { return m_compare; }
     QAction* saveRunsAction() const { return m_saveRuns; }
@@ -56,7 +84,7 @@ private:
     void saveRuns();
     void saveChart();
 
-    TForm1& m_form;
+    Window m_window;
     const core::ArrayStore& m_store;
     save_file::FileNameSource m_fileNames = save_file::askWithFileDialog;
     // The presort choice the arrays were filled with.

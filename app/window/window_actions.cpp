@@ -1,32 +1,30 @@
-#include "app/window_actions.h"
+#include "app/window/window_actions.h"
 
-#include "app/comparison_dialog.h"
-#include "app/morvelkanti.h"
+#include "app/comparison/comparison_dialog.h"
 #include "core/array_store.h"
 #include "core/timed_run.h"
-#include "platform/bit_button.h"
 #include "platform/image.h"
 #include "platform/radio_group.h"
 
 #include <QAction>
 #include <QBuffer>
-#include <QGroupBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 
-WindowActions::WindowActions(TForm1& form, const core::ArrayStore& store)
-    : QObject(&form), m_form(form), m_store(store)
+WindowActions::WindowActions(const Window& window, const core::ArrayStore& store)
+    : QObject(window.window), m_window(window), m_store(store)
 {
     setObjectName(QStringLiteral("WindowActions"));
     const auto makeAction = [&](const QString& text, const QKeySequence& keys,
                                 void (WindowActions::*slot)()) {
-        auto* action = new QAction(text, &form);
+        auto* action = new QAction(text, m_window.window);
         action->setShortcut(keys);
         action->setShortcutVisibleInContextMenu(true);
         connect(action, &QAction::triggered, this, slot);
         // On the window, so that the shortcuts work without the menu.
-        form.addAction(action);
+        m_window.window->addAction(action);
         return action;
     };
     m_compare =
@@ -38,31 +36,28 @@ WindowActions::WindowActions(TForm1& form, const core::ArrayStore& store)
         makeAction(tr("&Diagramm speichern …"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
                    &WindowActions::saveChart);
 
-    m_menu = new QMenu(&form);
+    m_menu = new QMenu(m_window.window);
     m_menu->setObjectName(QStringLiteral("WindowMenu"));
     m_menu->addAction(m_compare);
     m_menu->addSeparator();
     m_menu->addAction(m_saveRuns);
     m_menu->addAction(m_saveChart);
 
-    for (QWidget* area :
-         {static_cast<QWidget*>(form.ImageCoordinats), static_cast<QWidget*>(form.GroupBox3)}) {
+    for (QWidget* area : {static_cast<QWidget*>(m_window.chart), m_window.chartArea}) {
         area->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(area, &QWidget::customContextMenuRequested, this,
                 [this, area](const QPoint& position) { showMenu(area, position); });
     }
-    form.ImageCoordinats->setToolTip(
+    m_window.chart->setToolTip(
         tr("Rechte Maustaste: Menü zum Vergleichen aller Algorithmen und zum Speichern der "
            "Laufzeiten und des Diagramms"));
 
     // The commands' handlers were connected first, so these run after them.
-    connect(form.BitBtnFill, &QPushButton::clicked, this, [this] {
-        m_filledPresort = std::max(m_form.RadioGroupPresort->itemIndex(), 0);
+    connect(m_window.fill, &QPushButton::clicked, this, [this] {
+        m_filledPresort = std::max(m_window.presort->itemIndex(), 0);
         refresh();
     });
-    for (QPushButton* button :
-         {static_cast<QPushButton*>(form.ButtonSort), static_cast<QPushButton*>(form.BitBtnEscape),
-          static_cast<QPushButton*>(form.BitBtnRetry)})
+    for (QPushButton* button : QList<QPushButton*>{m_window.sort} + m_window.abortAndRetry)
         connect(button, &QPushButton::clicked, this, &WindowActions::refresh);
     refresh();
 }
@@ -74,11 +69,9 @@ ComparisonDialog* WindowActions::dialog() const
 
 void WindowActions::refresh()
 {
-    // The fill button is disabled exactly from a fill until an abort or a retry, and the sort
-    // button from the start of a sort until the next fill.
-    const bool filled = !m_form.BitBtnFill->isEnabled();
+    const bool filled = !m_window.fill->isEnabled();
     const bool sorted =
-        filled && !m_form.ButtonSort->isEnabled() && m_form.lastSort().finishedRuns > 0;
+        filled && !m_window.sort->isEnabled() && m_window.lastSort->finishedRuns > 0;
     m_compare->setEnabled(filled);
     m_saveRuns->setEnabled(sorted);
 }
@@ -99,9 +92,9 @@ void WindowActions::openComparison()
     settings.elements = m_store.ElementCount;
     settings.presort = static_cast<core::PresortMode>(m_filledPresort);
     settings.count = m_countOperations;
-    const QString presort = m_form.RadioGroupPresort->item(m_filledPresort)->text();
-    auto* dialog =
-        new ComparisonDialog(m_store.UnsortedArrays, settings, presort, m_fileNames, &m_form);
+    const QString presort = m_window.presort->item(m_filledPresort)->text();
+    auto* dialog = new ComparisonDialog(m_store.UnsortedArrays, settings, presort, m_fileNames,
+                                        m_window.window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this,
             [this, dialog] { m_countOperations = dialog->counting(); });
@@ -112,7 +105,7 @@ void WindowActions::openComparison()
 
 std::vector<core::RunRecord> WindowActions::lastSortRuns() const
 {
-    const TForm1::LastSort& last = m_form.lastSort();
+    const LastSort& last = *m_window.lastSort;
     const int n = m_store.ElementCount;
     std::vector<std::int32_t> expected(static_cast<std::size_t>(n));
     std::vector<std::int32_t> scratch(static_cast<std::size_t>(n));
@@ -140,21 +133,22 @@ void WindowActions::saveRuns()
     refresh();
     if (!m_saveRuns->isEnabled())
         return;
-    const QString path = m_fileNames(&m_form, tr("Laufzeiten speichern"),
+    const QString path = m_fileNames(m_window.window, tr("Laufzeiten speichern"),
                                      QStringLiteral("laufzeiten.csv"), tr("CSV-Dateien (*.csv)"));
     if (!path.isEmpty())
-        save_file::write(&m_form, path, core::runsToCsv(lastSortRuns(), false));
+        save_file::write(m_window.window, path, core::runsToCsv(lastSortRuns(), false));
 }
 
 void WindowActions::saveChart()
 {
-    const QString path = m_fileNames(&m_form, tr("Diagramm speichern"),
+    const QString path = m_fileNames(m_window.window, tr("Diagramm speichern"),
                                      QStringLiteral("diagramm.png"), tr("PNG-Bilder (*.png)"));
     if (path.isEmpty())
         return;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    m_form.ImageCoordinats->canvas().bitmap().save(&buffer, "PNG");
-    save_file::write(&m_form, path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    m_window.chart->canvas().bitmap().save(&buffer, "PNG");
+    save_file::write(m_window.window, path,
+                     std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
