@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # the package groups are read by name in ensure_deps
 # Sourced by ./run and ./test: installs the Debian packages that are missing from the groups
 # named, and nothing when they are all there. Works without a terminal (CI).
 #   ensure_deps run                 building and running the programs (./run)
@@ -29,7 +30,7 @@ SORTIERSTATISTIK_PACKAGES_test=(
 ensure_deps() {
     local missing=() group list pkg
     for group in "$@"; do
-        list=SORTIERSTATISTIK_PACKAGES_$group[@]
+        list="SORTIERSTATISTIK_PACKAGES_${group}[@]"
         for pkg in "${!list}"; do
             if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
                 missing+=("$pkg")

@@ -295,7 +295,8 @@ check_desktop() {
 check_addresses() {
     local -a allowed=("${publisher_addresses[@]}"
         https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
-        http://www.w3.org/2000/svg) # the name of SVG's XML namespace, no address
+        # The names of XML namespaces (the icon's, the batch runner's report's), no addresses.
+        http://www.w3.org/2000/svg http://www.w3.org/1999/xhtml)
     local file found address
     while IFS= read -r -d '' file; do
         found=$( (if [[ $file == *.gz ]]; then zcat "$file"; else cat "$file"; fi) |
@@ -304,7 +305,7 @@ check_addresses() {
             [[ " ${allowed[*]} " == *" $address "* ]] ||
                 fail "${file#"$root"} names $address, which the publisher did not give"
         done
-    done < <(find "$root/usr/share" "$work/control/control" -type f ! -name '*.png' -print0)
+    done < <(find "$root" "$work/control/control" -type f ! -name '*.png' -print0)
 }
 
 check_judges() {
