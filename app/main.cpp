@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     // The classic look the layout was drawn for.
     QApplication::setStyle(QStringLiteral("Windows"));
     QApplication application(argc, argv);
-    QApplication::setDesktopFileName(QStringLiteral("de.sortierstatistik.Sortierstatistik"));
+    QApplication::setDesktopFileName(QStringLiteral(SORTIERSTATISTIK_APP_ID));
     platform::registerFontSubstitutes();
     installGermanQtTranslations(application);
 

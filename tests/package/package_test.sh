@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: "build" makes it with cpack from the build folder and
 # unpacks it with dpkg -x into a fresh root; the other checks look at that root.
-# Usage: package_test.sh CHECK BUILD_DIR WORK_DIR PACKAGE_VERSION SOURCE_DIR
-#   CHECK is one of build, files, versions, programs, manuals, completion, icons, judges.
+# Usage: package_test.sh CHECK BUILD_DIR WORK_DIR PACKAGE_VERSION APP_ID ADDRESS...
+#   CHECK is one of build, files, versions, programs, manuals, completion, icons, desktop,
+#   addresses, judges; APP_ID is the application id the package was configured with, and the
+#   ADDRESSes are the e-mail addresses and URLs its publisher gave.
 set -euo pipefail
-check=$1 build=$2 work=$(realpath -m "$3") version=$4 source=$5
+check=$1 build=$2 work=$(realpath -m "$3") version=$4 desktop_id=$5
+shift 5
+publisher_addresses=("$@")
 root=$work/root
 deb=$work/sortierstatistik_${version}_amd64.deb
 batch=$root/usr/bin/sortierstatistik-batch
-desktop_id=de.sortierstatistik.Sortierstatistik
+man=$root/usr/share/man
 
 failures=0
 fail() {
@@ -26,11 +30,14 @@ usr/share/bash-completion/completions/sortierstatistik-batch
 usr/share/doc/sortierstatistik/changelog.Debian.gz
 usr/share/doc/sortierstatistik/copyright
 usr/share/icons/hicolor/128x128/apps/$desktop_id.png
+usr/share/icons/hicolor/16x16/apps/$desktop_id.png
 usr/share/icons/hicolor/256x256/apps/$desktop_id.png
 usr/share/icons/hicolor/32x32/apps/$desktop_id.png
 usr/share/icons/hicolor/48x48/apps/$desktop_id.png
 usr/share/icons/hicolor/64x64/apps/$desktop_id.png
 usr/share/icons/hicolor/scalable/apps/$desktop_id.svg
+usr/share/man/de/man1/sortierstatistik-batch.1.gz
+usr/share/man/de/man1/sortierstatistik.1.gz
 usr/share/man/man1/sortierstatistik-batch.1.gz
 usr/share/man/man1/sortierstatistik.1.gz
 usr/share/metainfo/$desktop_id.metainfo.xml
@@ -98,21 +105,67 @@ check_programs() {
     [ -z "$missing" ] || fail "the window program lacks libraries: $missing"
 }
 
+# The manual pages of both programs, in English (man1) and German (de/man1): each one
+# formats without warnings, in its language's section headings, and the batch runner's pages
+# name every option of its --help. man picks the page of the user's language.
 check_manuals() {
-    local page text warnings option
-    for page in sortierstatistik sortierstatistik-batch; do
-        local file=$root/usr/share/man/man1/$page.1.gz
-        gzip --test "$file" || { fail "$page.1.gz is no gzip file"; continue; }
-        warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)
-        [ -z "$warnings" ] || fail "man warns about $page.1: $warnings"
-        text=$(MANWIDTH=80 man -E UTF-8 -l "$file" 2>/dev/null)
-        [[ $text == *"BEZEICHNUNG"*"$page - "*"BESCHREIBUNG"*"SIEHE AUCH"* ]] ||
-            fail "$page.1 lacks its German sections or its name line"
+    local language page file text warnings option
+    # language | headings in order ("PAGE - " stands for the page's name line)
+    local -a languages=(
+        "en|NAME|PAGE - |DESCRIPTION|SEE ALSO"
+        "de|BEZEICHNUNG|PAGE - |BESCHREIBUNG|SIEHE AUCH"
+    )
+    local entry headings heading rest
+    local -a wanted
+    for entry in "${languages[@]}"; do
+        language=${entry%%|*} headings=${entry#*|}
+        for page in sortierstatistik sortierstatistik-batch; do
+            file=$man/man1/$page.1.gz
+            [ "$language" = en ] || file=$man/$language/man1/$page.1.gz
+            gzip --test "$file" || { fail "${file#"$root"} is no gzip file"; continue; }
+            warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)
+            [ -z "$warnings" ] || fail "man warns about ${file#"$root"}: $warnings"
+            text=$(MANWIDTH=200 man -E UTF-8 -l "$file" 2>/dev/null)
+            rest=$text
+            IFS='|' read -ra wanted <<<"${headings//PAGE/$page}"
+            for heading in "${wanted[@]}"; do
+                [[ $rest == *"$heading"* ]] ||
+                    { fail "${file#"$root"} lacks \"$heading\" or has it out of order"; break; }
+                rest=${rest#*"$heading"}
+            done
+            # help2man makes the German page from --help, the English one is written by hand.
+            if [ "$page" = sortierstatistik-batch ]; then
+                for option in $(long_options); do
+                    [[ $text == *"$option"* ]] || fail "${file#"$root"} lacks $option"
+                done
+            fi
+        done
     done
-    # help2man reads the options from --help: none of them may get lost on the way.
-    text=$(MANWIDTH=200 man -E UTF-8 -l "$root/usr/share/man/man1/sortierstatistik-batch.1.gz")
-    for option in $(long_options); do
-        [[ $text == *"$option"* ]] || fail "the batch runner's manual page lacks $option"
+
+    # man looks in LANGUAGE/man1 first for a user of that language, and in man1 for any other.
+    # The locales are built here: the system need not have them.
+    local locales=$work/locales locale want got
+    mkdir -p "$locales"
+    for locale in de_DE en_US; do
+        [ -d "$locales/$locale.UTF-8" ] ||
+            localedef --inputfile=$locale --charmap=UTF-8 "$locales/$locale.UTF-8" 2>/dev/null ||
+            { fail "could not build the locale $locale.UTF-8"; return; }
+    done
+    # LANG | the page man shows
+    local -a cases=(
+        "de_DE.UTF-8|$man/de/man1/sortierstatistik.1.gz"
+        "en_US.UTF-8|$man/man1/sortierstatistik.1.gz"
+        "C.UTF-8|$man/man1/sortierstatistik.1.gz"
+    )
+    for entry in "${cases[@]}"; do
+        locale=${entry%%|*} want=${entry#*|}
+        for page in sortierstatistik sortierstatistik-batch; do
+            # MANPATH, not -M: man looks for translations only along the former.
+            got=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LOCPATH="$locales" LANG="$locale" \
+                MANPATH="$man" man -w "$page" 2>&1)
+            [ "$got" = "${want/sortierstatistik.1/$page.1}" ] ||
+                fail "with LANG=$locale man finds ${got#"$root"} for $page"
+        done
     done
 }
 
@@ -192,15 +245,15 @@ check_completion() {
     done
 }
 
-# Each icon, the scalable one rendered at 32 px included, shows the window's icon: brought to
-# the window icon's grid it matches pixel for pixel at the multiples of 32 px, and closely at
-# 48 px, where the picture's edges fall between pixels.
+# Every icon has its size. From 64 px up each is drawn for its size: shrunk to 32 px and blown
+# up again it loses detail, which an icon that is itself a blown-up 32 px picture would not.
 check_icons() {
-    local xpm=$source/app/resources/icon.xpm size png reference error
+    local size png error
     local scalable=$root/usr/share/icons/hicolor/scalable/apps/$desktop_id.svg
-    rsvg-convert --width=32 --height=32 --output="$work/scalable-32.png" "$scalable"
-    local -a icons=("32 $work/scalable-32.png")
-    for size in 32 48 64 128 256; do
+    rsvg-convert --width=256 --height=256 --output="$work/scalable-256.png" "$scalable" ||
+        fail "the scalable icon does not render"
+    local -a icons=("256 $work/scalable-256.png")
+    for size in 16 32 48 64 128 256; do
         icons+=("$size $root/usr/share/icons/hicolor/${size}x$size/apps/$desktop_id.png")
     done
     local icon
@@ -208,20 +261,51 @@ check_icons() {
         size=${icon%% *} png=${icon#* }
         [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] ||
             { fail "${png#"$root"} is not ${size}x$size"; continue; }
-        reference=$work/reference-$size.png
-        convert "$xpm" -filter point -resize "${size}x$size" "$reference"
+        ((size >= 64)) || continue
         # compare ends with exit code 1 when the pictures differ at all.
-        error=$(compare -metric RMSE "$png" "$reference" null: 2>&1 || true)
+        error=$(convert "$png" -filter box -resize 32x32 -filter point -resize "${size}x$size" \
+            - | compare -metric RMSE "$png" - null: 2>&1 || true)
         # "5806.28 (0.0885981)": the part in brackets, from 0 to 1.
         error=${error##*(} error=${error%)}
-        if ((size % 32 == 0)); then
-            awk -v e="$error" 'BEGIN { exit !(e == 0) }' ||
-                fail "${png#"$root"} differs from the window icon (RMSE $error)"
-        else
-            awk -v e="$error" 'BEGIN { exit !(e < 0.12) }' ||
-                fail "${png#"$root"} does not look like the window icon (RMSE $error)"
-        fi
+        awk -v e="$error" 'BEGIN { exit !(e > 0.05) }' ||
+            fail "${png#"$root"} is a 32 px picture blown up (RMSE $error against one)"
     done
+}
+
+# The desktop entry starts the installed program, names the installed icons, and names the
+# window class that the program's window gets (its file name: see the e2e test DesktopEntry);
+# the metainfo describes that entry.
+check_desktop() {
+    local entry=$root/usr/share/applications/$desktop_id.desktop field program
+    field() { sed -n "s/^$1=//p" "$entry"; }
+    program=$(field Exec)
+    program=${program%% *}
+    [ -x "$root/usr/bin/$program" ] || fail "Exec names $program, which is not in /usr/bin"
+    [ "$(field StartupWMClass)" = "$program" ] ||
+        fail "StartupWMClass is \"$(field StartupWMClass)\", not the program's name $program"
+    [ "$(field Icon)" = "$desktop_id" ] || fail "Icon is \"$(field Icon)\", not $desktop_id"
+    local metainfo=$root/usr/share/metainfo/$desktop_id.metainfo.xml
+    grep -qx "  <id>$desktop_id</id>" "$metainfo" || fail "the metainfo's id is not $desktop_id"
+    grep -qx "  <launchable type=\"desktop-id\">$desktop_id.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo does not launch $desktop_id.desktop"
+}
+
+# The package names no e-mail address or web address but those its publisher gave, and the
+# standards' own.
+check_addresses() {
+    local -a allowed=("${publisher_addresses[@]}"
+        https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+        # The names of XML namespaces (the icon's, the batch runner's report's), no addresses.
+        http://www.w3.org/2000/svg http://www.w3.org/1999/xhtml)
+    local file found address
+    while IFS= read -r -d '' file; do
+        found=$( (if [[ $file == *.gz ]]; then zcat "$file"; else cat "$file"; fi) |
+            grep -aoE 'https?://[^][ "<>()]+|[[:alnum:]._%+-]+@[[:alnum:].-]+\.[[:alpha:]]+' || true)
+        for address in $found; do
+            [[ " ${allowed[*]} " == *" $address "* ]] ||
+                fail "${file#"$root"} names $address, which the publisher did not give"
+        done
+    done < <(find "$root" "$work/control/control" -type f ! -name '*.png' -print0)
 }
 
 check_judges() {
@@ -234,7 +318,9 @@ check_judges() {
 }
 
 case $check in
-    build | files | versions | programs | manuals | completion | icons | judges) "check_$check" ;;
+    build | files | versions | programs | manuals | completion | icons | desktop | addresses | judges)
+        "check_$check"
+        ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] || exit 1
