@@ -58,7 +58,7 @@ TEST_F(SavingTest, WindowRunsReadBackAsTheBatchRunnersCsv)
     const std::vector<QStringList> rows = csvRows(answer);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].join(u','), QStringLiteral("lauf,algorithmus,vorsortierung,elemente,start,"
-                                                 "ende,dauer_us,sortiert,gleiche_werte"));
+                                                 "ende,dauer_ns,sortiert,gleiche_werte"));
     for (int r = 1; r <= 4; ++r) {
         const QStringList& row = rows[std::size_t(r)];
         SCOPED_TRACE(row.join(u',').toStdString());
@@ -72,7 +72,7 @@ TEST_F(SavingTest, WindowRunsReadBackAsTheBatchRunnersCsv)
         if (r < 4) {
             EXPECT_LE(row[5], rows[std::size_t(r + 1)][4]);
         }
-        EXPECT_EQ(row[6].toStdString(), core::microseconds(store->RunDurations(r)));
+        EXPECT_EQ(row[6].toStdString(), std::to_string(store->RunDurations(r)));
         EXPECT_EQ(row[7], QStringLiteral("ja"));
         EXPECT_EQ(row[8], QStringLiteral("ja"));
     }
@@ -110,7 +110,7 @@ TEST_F(SavingTest, ComparisonRunsReadBackWithTheirCounts)
                     return r.algorithm == info.algorithm && r.run == run;
                 });
             ASSERT_NE(record, dialog->records().end());
-            EXPECT_EQ(row[6].toStdString(), core::microseconds(record->durationNs));
+            EXPECT_EQ(row[6].toStdString(), std::to_string(record->durationNs));
             EXPECT_EQ(row[9], QString::number(record->comparisons));
             EXPECT_EQ(row[10], QString::number(record->exchanges));
         }

@@ -231,12 +231,14 @@ check_completion() {
     done
     # Every value the program accepts is offered: a wrong value makes it name them all
     # ("... erwartet a, b oder c, nicht „x“.", for lists "... oder c, eine oder mehrere durch
-    # Kommas getrennt, nicht „x“.").
+    # Kommas getrennt, nicht „x“.", and where the window's captions count too "... oder c (in
+    # beliebiger Schreibung, ...)").
     local message values value
     for option in --vorsortierung --algorithmus --format; do
         message=$("$batch" "$option" falsch 2>&1 || true)
         values=$(sed -n 's/.* erwartet \(.*\), nicht „falsch“.*/\1/p' <<<"$message" |
-            sed 's/, eine oder mehrere durch Kommas getrennt$//; s/ oder /, /g; s/, /\n/g')
+            sed 's/, eine oder mehrere durch Kommas getrennt$//; s/ (in beliebiger Schreibung[^)]*)//;
+                 s/ oder /, /g; s/, /\n/g')
         [ -n "$values" ] || { fail "$option: no list of values in its error message"; continue; }
         offers=$(complete_line "$option ")
         for value in $values; do
