@@ -57,12 +57,20 @@ until take_screenshot "$E2E_TMP/shot.rgb" && run_bar_full; do
     [ "$(now_ms)" -lt "$deadline" ] || { echo "the sort did not end within 90 s" >&2; exit 1; }
     sleep 0.2
 done
-sleep 0.5
-take_screenshot "$E2E_TMP/shot.rgb"
+# The bar fills when the last run starts; the held clicks arrive once it has ended, which on a
+# loaded machine (or under the sanitizers) can take seconds more.
 middle=$(((TRACK_LEFT + TRACK_RIGHT) / 2))
-if ! thumb_between $((middle - 30)) $((middle + 30)) ||
-    thumb_between $TRACK_LEFT $((TRACK_LEFT + 40)) ||
-    thumb_between $((TRACK_RIGHT - 40)) $TRACK_RIGHT; then
+thumb_in_the_middle() {
+    thumb_between $((middle - 30)) $((middle + 30)) &&
+        ! thumb_between $TRACK_LEFT $((TRACK_LEFT + 40)) &&
+        ! thumb_between $((TRACK_RIGHT - 40)) $TRACK_RIGHT
+}
+deadline=$(($(now_ms) + 60000))
+until take_screenshot "$E2E_TMP/shot.rgb" && thumb_in_the_middle; do
+    [ "$(now_ms)" -lt "$deadline" ] || break
+    sleep 0.3
+done
+if ! thumb_in_the_middle; then
     save_screenshot "$PWD/input_during_sort.png"
     echo "the thumb is not in the middle after the sort; screenshot: $PWD/input_during_sort.png" >&2
     exit 1
