@@ -2,6 +2,8 @@
 
 #include "core/detail/cpu_features.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -29,7 +31,48 @@ std::string processorModel()
     return "unbekannt";
 }
 
+std::string firstLine(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
 } // namespace
+
+std::vector<DataCache> readDataCaches(const std::string& folder)
+{
+    std::vector<DataCache> caches;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.path().filename().string().starts_with("index"))
+            continue;
+        const std::string type = firstLine(entry.path() / "type");
+        if (type != "Data" && type != "Unified")
+            continue;
+        const std::string size = firstLine(entry.path() / "size");
+        std::size_t used = 0;
+        std::int64_t bytes = 0;
+        int level = 0;
+        try {
+            bytes = std::stoll(size, &used);
+            level = std::stoi(firstLine(entry.path() / "level"));
+        } catch (const std::exception&) {
+            continue;
+        }
+        const std::string unit = size.substr(used);
+        bytes *= unit == "K"   ? 1024
+                 : unit == "M" ? 1024 * 1024
+                 : unit == "G" ? 1024 * 1024 * 1024
+                               : 1;
+        if (bytes > 0 && level > 0)
+            caches.push_back({level, bytes});
+    }
+    std::sort(caches.begin(), caches.end(),
+              [](const DataCache& a, const DataCache& b) { return a.level < b.level; });
+    return caches;
+}
 
 Machine describeMachine()
 {
@@ -52,6 +95,7 @@ Machine describeMachine()
 #ifdef SORTIERSTATISTIK_VERSION
     machine.version = SORTIERSTATISTIK_VERSION;
 #endif
+    machine.caches = readDataCaches("/sys/devices/system/cpu/cpu0/cache");
     return machine;
 }
 
