@@ -133,6 +133,10 @@ struct PassGroup
 // as those passes leave it. The lanes are chosen once per run by chooseLanes.
 PassGroup bubblePassGroup(std::int32_t* a, int n, const LaneChoice& lanes);
 
+// isAscending with AVX2 where the processor has it: the check that ends the run on an array
+// in order, and starts every group of passes.
+bool isAscendingFast(const std::int32_t* a, int n);
+
 // Below this many elements the passes run one by one: a vector group sweeps twice its
 // passes' number of steps more than the passes themselves, which pays from about 48 elements.
 inline constexpr int BubbleVectorElements = 48;
@@ -155,7 +159,7 @@ template <class Progress> std::uint16_t bubbleSortRun(std::int32_t* a, int n, Pr
     } else {
         // An ascending array ends the run with its first pass and needs no lanes, which cost a
         // look at every element to find.
-        detail::PassGroup group{1, detail::isAscending(a, n)};
+        detail::PassGroup group{1, detail::isAscendingFast(a, n)};
         const detail::LaneChoice lanes =
             group.last ? detail::LaneChoice{}
                        : detail::chooseLanes(a, n, detail::BubbleVectorElements);

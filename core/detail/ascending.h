@@ -33,8 +33,14 @@ inline bool isAscending(const std::int32_t* a, int n)
 
 #if SORTIERSTATISTIK_X86
 
-// isAscending eight neighbours at a time, leaving at the first eight with a descent; fewer
-// than nine elements are compared without a branch, since a short range of a random array
+// The lanes of a[k..k+7] that are greater than their right neighbour.
+SORTIERSTATISTIK_AVX2 inline __m256i descentsAt(const std::int32_t* a, int k)
+{
+    return _mm256_cmpgt_epi32(load8(a + k), load8(a + k + 1));
+}
+
+// isAscending eight neighbours at a time, leaving soon after the first descent; fewer than
+// nine elements are compared without a branch, since a short range of a random array
 // has a descent where a branch would guess wrong.
 SORTIERSTATISTIK_AVX2 inline bool isAscendingAvx2(const std::int32_t* a, int n)
 {
@@ -46,11 +52,23 @@ SORTIERSTATISTIK_AVX2 inline bool isAscendingAvx2(const std::int32_t* a, int n)
     }
     // The last nine elements first: a range that climbs and then falls (an organ pipe, the
     // parts a partition leaves of one) shows a descent there at once.
-    const __m256i last = _mm256_cmpgt_epi32(load8(a + n - 9), load8(a + n - 8));
+    const __m256i last = descentsAt(a, n - 9);
     if (!_mm256_testz_si256(last, last))
         return false;
-    for (int k = 0; k + 9 < n; k += 8) {
-        const __m256i descents = _mm256_cmpgt_epi32(load8(a + k), load8(a + k + 1));
+    // Eight vectors between two branches, so that a long ascending array is checked as fast
+    // as the loads go.
+    int k = 0;
+    for (; k + 65 <= n; k += 64) {
+        const __m256i descents = _mm256_or_si256(
+            _mm256_or_si256(_mm256_or_si256(descentsAt(a, k), descentsAt(a, k + 8)),
+                            _mm256_or_si256(descentsAt(a, k + 16), descentsAt(a, k + 24))),
+            _mm256_or_si256(_mm256_or_si256(descentsAt(a, k + 32), descentsAt(a, k + 40)),
+                            _mm256_or_si256(descentsAt(a, k + 48), descentsAt(a, k + 56))));
+        if (!_mm256_testz_si256(descents, descents))
+            return false;
+    }
+    for (; k + 9 <= n; k += 8) {
+        const __m256i descents = descentsAt(a, k);
         if (!_mm256_testz_si256(descents, descents))
             return false;
     }
