@@ -810,8 +810,14 @@ void TForm1::stamp(core::StampKind kind, int run, const core::TextLayout& layout
 
     const auto fields = kind == core::StampKind::Begin ? std::span(TimeFields).first(5)
                                                        : std::span(TimeFields).last(5);
-    for (const TimeField& field : fields)
-        (this->*field.edit)->setText(number((m_store.*field.table)(run)));
+    for (const TimeField& field : fields) {
+        // Runs within one second stamp the same texts, and setting the text an edit shows
+        // already would only lay it out again, every run.
+        QLineEdit* edit = this->*field.edit;
+        const QString text = number((m_store.*field.table)(run));
+        if (edit->text() != text)
+            edit->setText(text);
+    }
 }
 
 // Lists elements 1..ElementCount of the shown array, as filled or as sorted.
