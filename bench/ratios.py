@@ -5,12 +5,18 @@ Usage: python3 bench/ratios.py PATH/TO/core_benchmarks [--repetitions N] [extra 
        python3 bench/ratios.py PATH/TO/quadratic_benchmarks ...
        python3 bench/ratios.py PATH/TO/window_benchmarks ...
        python3 bench/ratios.py PATH/TO/comparison_benchmarks ...
+       python3 bench/ratios.py PATH/TO/plain_benchmarks --repetitions 1
 
 Checks the pairs of which the binary holds at least one half (each binary holds its own pairs),
 and runs only their benchmarks unless the extra arguments hold a --benchmark_filter.
 Prints, per pair, the median CPU time of candidate and baseline and their ratio; exits 1 when a
 ratio is above its limit or a benchmark is missing. A pair without a limit is only shown. CPU
 time rather than wall time, because the machine may be shared with builds.
+
+A benchmark that measures candidate and baseline in turns itself reports their ratio as a
+counter (the median over its pairs); such ratios are checked against COUNTERS, and one run of
+the binary is enough. The ratios of every tab against its plain definition are also printed as
+one table per size.
 """
 
 import argparse
@@ -46,10 +52,20 @@ PAIRS = [
         for tab in ("quick", "bucket", "index", "merge")
     ],
     ("BM_BrowseStep10000", "BM_BrowseStepReferenceListWidgets", 0.05),
-    ("BM_WindowSort10x10000", "BM_RunSortAlone10x10000", 1.05),
     ("BM_Report9x4x1000", "BM_Measure9x4x1000", 0.05),
     ("BM_DialogComparison100x1000/process_time", "BM_BatchAlle100x1000/process_time", 1.05),
 ]
+
+# (benchmark name or the start of names followed by "/", counter, highest allowed value): ratios
+# measured in turns within one benchmark.
+COUNTERS = [
+    ("BM_FastOverPlain", "ratio", 1.0),
+    ("BM_WindowSortOverRunsAlone10x10000", "ratio", 1.05),
+    ("BM_WindowSortOverRunsAlone10x10000", "recorded_ratio", 1.03),
+]
+
+# The suffix Google Benchmark gives a benchmark run a fixed number of iterations with manual time.
+FIXED_RUN = "/iterations:1/manual_time"
 
 
 def run(binary, repetitions, extra):
@@ -71,17 +87,68 @@ def listed(binary, extra):
     return set(result.stdout.split())
 
 
-def medians(report):
-    """Median CPU time per benchmark name, in the report's time unit converted to ms."""
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+def entries(report):
+    """Per benchmark name (without FIXED_RUN), its entry in the report: the medians over the
+    repetitions, or with one repetition the entry of that run."""
     out = {}
     for entry in report["benchmarks"]:
-        if entry.get("aggregate_name") != "median":
-            continue
         if entry.get("error_occurred"):
             continue
-        out[entry["run_name"]] = entry["cpu_time"] * scale[entry.get("time_unit", "ns")]
+        name = entry["run_name"].removesuffix(FIXED_RUN)
+        if entry.get("aggregate_name") == "median" or (
+            entry.get("run_type") == "iteration" and name not in out
+        ):
+            out[name] = entry
     return out
+
+
+def medians(report):
+    """Median CPU time per benchmark name, converted to ms."""
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    return {
+        name: entry["cpu_time"] * scale[entry.get("time_unit", "ns")]
+        for name, entry in entries(report).items()
+    }
+
+
+def matches(name, pattern):
+    return name == pattern or name.startswith(pattern + "/")
+
+
+def check_counters(names, report):
+    """Prints and checks every counter of COUNTERS the binary holds; returns whether one failed."""
+    values = entries(report)
+    failed = False
+    for pattern, counter, limit in COUNTERS:
+        for name in sorted(n for n in names if matches(n, pattern)):
+            value = values.get(name, {}).get(counter)
+            if value is None:
+                print(f"{name} {counter}: missing or failed")
+                failed = True
+                continue
+            too_high = value > limit
+            failed |= too_high
+            print(f"{name:<48}{counter:<16}{value:>8.3f}{limit:>8.2f}"
+                  f"{'  TOO HIGH' if too_high else ''}")
+    return failed
+
+
+def print_plain_tables(report):
+    """The fast/plain ratios as one Markdown table per size: a row per tab, a column per shape."""
+    grid = {}
+    for name, entry in entries(report).items():
+        parts = name.split("/")
+        if parts[0] != "BM_FastOverPlain" or "ratio" not in entry:
+            continue
+        _, tab, shape, n = parts
+        grid.setdefault(int(n), {}).setdefault(tab, {})[shape] = entry["ratio"]
+    for n, rows in sorted(grid.items()):
+        shapes = list(next(iter(rows.values())))
+        print(f"\n{n} elements:\n")
+        print("| tab | " + " | ".join(shapes) + " |")
+        print("| --- |" + " ---: |" * len(shapes))
+        for tab, ratios in rows.items():
+            print(f"| {tab} | " + " | ".join(f"{ratios[s]:.2f}" for s in shapes) + " |")
 
 
 def main():
@@ -90,23 +157,27 @@ def main():
     parser.add_argument("--repetitions", type=int, default=5)
     args, extra = parser.parse_known_args()
 
-    names = listed(args.binary, extra)
+    names = {name.removesuffix(FIXED_RUN) for name in listed(args.binary, extra)}
     pairs = [pair for pair in PAIRS if pair[0] in names or pair[1] in names]
-    if not pairs:
+    counted = {n for n in names for pattern, _, _ in COUNTERS if matches(n, pattern)}
+    if not pairs and not counted:
         print(f"{args.binary} holds none of the benchmarks of the known pairs")
         return 1
 
     if not any(arg.startswith("--benchmark_filter") for arg in extra):
-        names_in_pairs = {name for pair in pairs for name in pair[:2] if name in names}
-        extra = [*extra, "--benchmark_filter=^(" + "|".join(sorted(names_in_pairs)) + ")$"]
+        wanted = {name for pair in pairs for name in pair[:2] if name in names} | counted
+        pattern = "|".join(sorted(wanted))
+        extra = [*extra, f"--benchmark_filter=^({pattern})({FIXED_RUN})?$"]
     report = run(args.binary, args.repetitions, extra)
     times = medians(report)
     context = report.get("context", {})
     print(f"{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
           f"{args.repetitions} repetitions, median CPU time")
-    cw = max(26, *(len(pair[0]) + 2 for pair in pairs))
-    bw = max(36, *(len(pair[1]) + 2 for pair in pairs))
-    print(f"{'candidate':<{cw}}{'baseline':<{bw}}{'cand ms':>10}{'base ms':>10}{'ratio':>8}{'limit':>8}")
+    cw = max([26, *(len(pair[0]) + 2 for pair in pairs)])
+    bw = max([36, *(len(pair[1]) + 2 for pair in pairs)])
+    if pairs:
+        print(f"{'candidate':<{cw}}{'baseline':<{bw}}{'cand ms':>10}{'base ms':>10}"
+              f"{'ratio':>8}{'limit':>8}")
 
     failed = False
     for candidate, baseline, limit in pairs:
@@ -120,6 +191,9 @@ def main():
         shown_limit = "-" if limit is None else f"{limit:.2f}"
         print(f"{candidate:<{cw}}{baseline:<{bw}}{times[candidate]:>10.4f}{times[baseline]:>10.4f}"
               f"{ratio:>8.3f}{shown_limit:>8}{'  TOO SLOW' if too_slow else ''}")
+    if counted:
+        failed |= check_counters(counted, report)
+        print_plain_tables(report)
     return 1 if failed else 0
 
 

@@ -7,6 +7,7 @@
 #include "core/array_store.h"
 #include "core/fill.h"
 #include "core/random.h"
+#include "core/shapes.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -29,10 +30,18 @@ struct Shape
 };
 
 // clang-format off
-inline constexpr Shape Random     {core::PresortMode::Random,     ""};
-inline constexpr Shape Ascending  {core::PresortMode::Ascending,  "Ascending"};
-inline constexpr Shape Descending {core::PresortMode::Descending, "Descending"};
-inline constexpr Shape Equal      {core::PresortMode::Equal,      "Equal"};
+inline constexpr Shape Random       {core::PresortMode::Random,     ""};
+inline constexpr Shape Ascending    {core::PresortMode::Ascending,  "Ascending"};
+inline constexpr Shape Descending   {core::PresortMode::Descending, "Descending"};
+inline constexpr Shape Equal        {core::PresortMode::Equal,      "Equal"};
+inline constexpr Shape OrganPipe    {core::OrganPipe,               "OrganPipe"};
+inline constexpr Shape Sawtooth     {core::Sawtooth,                "Sawtooth"};
+inline constexpr Shape NearlySorted {core::NearlySorted,            "NearlySorted"};
+inline constexpr Shape FewValues    {core::FewValues,               "FewValues"};
+
+// The batch runner's eight shapes, in the order of core::PresortWords.
+inline constexpr Shape Shapes[] = {Random,    Ascending, Descending,   Equal,
+                                   OrganPipe, Sawtooth,  NearlySorted, FewValues};
 // clang-format on
 
 // The shapes and sizes every n log n and linear tab and every peer is measured on.
@@ -69,8 +78,9 @@ inline int arraysFor(int n)
     return 100000 / n;
 }
 
-// arraysFor(n) arrays of n elements as the window's fill makes them in this mode, from one
-// fixed seed (random arrays of 10000 elements hold values -10000..9999).
+// arraysFor(n) arrays of n elements as the batch runner fills them in this shape (the window's
+// four as the window does), from one fixed seed (random arrays of 10000 elements hold values
+// -10000..9999).
 inline const std::vector<std::vector<std::int32_t>>& sortInputs(const Case& c)
 {
     static std::map<std::pair<int, int>, std::vector<std::vector<std::int32_t>>> inputs;
@@ -81,7 +91,7 @@ inline const std::vector<std::vector<std::int32_t>>& sortInputs(const Case& c)
         store->ArrayCount = static_cast<std::uint16_t>(arraysFor(c.n));
         store->ElementCount = static_cast<std::uint16_t>(c.n);
         core::Random generator(2024);
-        core::fillArrays(*store, static_cast<int>(c.shape.mode), generator);
+        core::fillPresort(*store, c.shape.mode, generator);
         std::vector<std::vector<std::int32_t>> arrays;
         for (int r = 1; r <= store->ArrayCount; ++r) {
             const std::int32_t* a = store->UnsortedArrays.array(r);

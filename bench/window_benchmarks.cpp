@@ -1,7 +1,8 @@
 // The window next to plain baselines in the same process (the browse step against an
-// item-by-item listing, the whole sort against the run sort alone), so that bench/ratios.py
-// compares medians of one run instead of absolute times.
+// item-by-item listing, the whole sort against the run sort alone, in turns), so that
+// bench/ratios.py compares medians of one run instead of absolute times.
 
+#include "alternating.h"
 #include "app/window/morvelkanti.h"
 #include "core/array_store.h"
 #include "core/bubble_sort.h"
@@ -20,11 +21,15 @@
 #include <QApplication>
 #include <QEvent>
 #include <QListWidget>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,32 +140,63 @@ BENCHMARK(BM_BrowseStepReferenceListWidgets)->Unit(benchmark::kMillisecond);
 
 constexpr int SortRuns = 10;
 
-// The window's whole sort of 10 arrays of 10000 random elements with the algorithm's tab: the
-// stamps, the three progress bars, the repaints that keep the window alive, the listing and
-// the chart. Every iteration sorts the same arrays: the generator is seeded afresh before
-// each fill, and the fill is not timed.
+// A shown window set to sort 10 arrays of 10000 random elements with the algorithm's tab.
+class SortingWindow
+{
+public:
+    explicit SortingWindow(core::Algorithm algorithm)
+        : m_store(std::make_unique<core::ArrayStore>()), m_texts(fixedTexts()),
+          m_form({*m_store, m_random, m_texts, Seed})
+    {
+        m_form.TrackBarDurchlauf->setPosition(SortRuns);
+        m_form.RadioGroupCount->setItemIndex(5);
+        m_form.TabControlAlgorithm->setTabIndex(static_cast<int>(algorithm));
+        m_form.show();
+        QCoreApplication::processEvents();
+    }
+
+    // Fills the same arrays every time: the generator is seeded afresh before each fill.
+    void fill()
+    {
+        m_form.BitBtnRetry->click();
+        m_random.seed(Seed);
+        m_form.BitBtnFill->click();
+    }
+
+    // "Sortieren": the stamps, the three progress bars, the repaints that keep the window
+    // alive, the listing and the chart.
+    void sort() { m_form.ButtonSort->click(); }
+
+    // The durations the window recorded for the last sort's runs, summed.
+    std::int64_t recordedNanoseconds() const
+    {
+        std::int64_t sum = 0;
+        for (int r = 1; r <= SortRuns; ++r)
+            sum += m_store->RunDurations(r);
+        return sum;
+    }
+
+    core::ArrayStore& store() { return *m_store; }
+
+private:
+    std::unique_ptr<core::ArrayStore> m_store;
+    core::Random m_random;
+    platform::DateTimeTexts m_texts;
+    TForm1 m_form;
+};
+
+// The window's whole sort with the algorithm's tab; the fill is not timed.
 void windowSort(benchmark::State& state, core::Algorithm algorithm)
 {
-    const auto store = std::make_unique<core::ArrayStore>();
-    core::Random random;
-    platform::DateTimeTexts texts = fixedTexts();
-    TForm1 form({*store, random, texts, Seed});
-    form.TrackBarDurchlauf->setPosition(SortRuns);
-    form.RadioGroupCount->setItemIndex(5);
-    form.TabControlAlgorithm->setTabIndex(static_cast<int>(algorithm));
-    form.show();
-    QCoreApplication::processEvents();
+    SortingWindow window(algorithm);
     std::int64_t runNanoseconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        form.BitBtnRetry->click();
-        random.seed(Seed);
-        form.BitBtnFill->click();
+        window.fill();
         state.ResumeTiming();
-        form.ButtonSort->click();
+        window.sort();
         state.PauseTiming();
-        for (int r = 1; r <= SortRuns; ++r)
-            runNanoseconds += store->RunDurations(r);
+        runNanoseconds += window.recordedNanoseconds();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * SortRuns * Elements);
@@ -168,12 +204,6 @@ void windowSort(benchmark::State& state, core::Algorithm algorithm)
     state.counters["recorded_ms_per_sort"] =
         static_cast<double>(runNanoseconds) / 1e6 / static_cast<double>(state.iterations());
 }
-
-void BM_WindowSort10x10000(benchmark::State& state)
-{
-    windowSort(state, core::Algorithm::Bubble);
-}
-BENCHMARK(BM_WindowSort10x10000)->Unit(benchmark::kMillisecond);
 
 // Every tab's sort in the window; recorded_ms_per_sort is the sum of the ten durations the
 // window records, to set beside the batch runner's for the same arrays
@@ -189,25 +219,75 @@ BENCHMARK(BM_WindowSort10x10000)->Unit(benchmark::kMillisecond);
     return true;
 }();
 
-// The same ten arrays sorted by the run sort alone, without window, stamps or notifications.
-void BM_RunSortAlone10x10000(benchmark::State& state)
+// The window's whole sort of 10 arrays of 10000 random elements with "Bubble-Sort" against the
+// run sort alone (bubbleSortRun with NoProgress, without window, stamps or notifications) on
+// the same arrays, in turns within one benchmark. The counter ratio is the median over the
+// pairs of the processor time of the click on "Sortieren" against that of the ten runs alone;
+// recorded_ratio the median over every run of every pair of the duration the window records
+// against that of the same run alone, timed alone with the same clock: wall time, which a
+// busy machine stretches for either at random, and pairing run by run keeps most pairs clear
+// of it. The fill before each sort, and the events the window handles after it, are not
+// timed.
+void BM_WindowSortOverRunsAlone10x10000(benchmark::State& state)
 {
-    const auto store = std::make_unique<core::ArrayStore>();
-    store->ArrayCount = SortRuns;
-    store->ElementCount = Elements;
-    core::Random random(Seed);
-    core::fillArrays(*store, static_cast<int>(core::PresortMode::Random), random);
+    SortingWindow window(core::Algorithm::Bubble);
+    core::ArrayStore& store = window.store();
+    struct Sample
+    {
+        double seconds = 0;                // processor time of the whole sort
+        std::array<double, SortRuns> runs; // each run's duration
+    };
+    const auto measure = [&](bool inWindow) {
+        Sample sample;
+        if (inWindow) {
+            window.fill();
+            QCoreApplication::processEvents();
+            const double started = bench::threadSeconds();
+            window.sort();
+            sample.seconds = bench::threadSeconds() - started;
+            for (int r = 1; r <= SortRuns; ++r)
+                sample.runs[r - 1] = static_cast<double>(store.RunDurations(r)) * 1e-9;
+            QCoreApplication::processEvents();
+        } else {
+            store.copyUnsortedToSorted();
+            const double started = bench::threadSeconds();
+            for (int r = 1; r <= SortRuns; ++r) {
+                const auto begin = std::chrono::steady_clock::now();
+                core::bubbleSortRun(store.SortedArrays.array(r), Elements, core::NoProgress{});
+                sample.runs[r - 1] =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            }
+            sample.seconds = bench::threadSeconds() - started;
+            benchmark::DoNotOptimize(store.SortedArrays.array(1));
+        }
+        return sample;
+    };
     for (auto _ : state) {
-        state.PauseTiming();
-        store->copyUnsortedToSorted();
-        state.ResumeTiming();
-        for (int r = 1; r <= SortRuns; ++r)
-            core::bubbleSortRun(store->SortedArrays.array(r), Elements, core::NoProgress{});
-        benchmark::DoNotOptimize(store->SortedArrays.array(1));
+        const auto pairs = bench::inTurns<Sample>(measure, 21, 1.5);
+        const auto seconds = [](const Sample& s) {
+            return s.seconds;
+        };
+        const auto recorded = [](const Sample& s) {
+            return std::accumulate(s.runs.begin(), s.runs.end(), 0.0);
+        };
+        std::vector<double> runRatios;
+        for (const auto& [inWindow, alone] : pairs)
+            for (int r = 0; r < SortRuns; ++r)
+                runRatios.push_back(inWindow.runs[r] / alone.runs[r]);
+        state.SetIterationTime(bench::medianOf(pairs, true, seconds));
+        state.counters["ratio"] = bench::medianRatio(pairs, seconds);
+        state.counters["recorded_ratio"] = bench::median(std::move(runRatios));
+        state.counters["window_ms"] = bench::medianOf(pairs, true, seconds) * 1e3;
+        state.counters["alone_ms"] = bench::medianOf(pairs, false, seconds) * 1e3;
+        state.counters["recorded_ms"] = bench::medianOf(pairs, true, recorded) * 1e3;
+        state.counters["alone_recorded_ms"] = bench::medianOf(pairs, false, recorded) * 1e3;
+        state.counters["pairs"] = static_cast<double>(pairs.size());
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * SortRuns * Elements);
 }
-BENCHMARK(BM_RunSortAlone10x10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSortOverRunsAlone10x10000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,7 +16,7 @@ PassGroup scalarPassGroup(std::int32_t* a, int n)
 {
     NoProgress none;
     for (int q = 0; q < ScalarGroup; ++q) {
-        if (q > 0 && isAscending(a, n))
+        if (q > 0 && isAscendingFast(a, n))
             return {q + 1, true};
         passBody(a, n, none);
     }
@@ -172,9 +172,18 @@ SORTIERSTATISTIK_AVX2 PassGroup vectorPassGroup(std::int32_t* a, int n, std::int
 
 } // namespace
 
+bool isAscendingFast(const std::int32_t* a, int n)
+{
+#if SORTIERSTATISTIK_X86
+    if (hasAvx2())
+        return isAscendingAvx2(a, n);
+#endif
+    return isAscending(a, n);
+}
+
 PassGroup bubblePassGroup(std::int32_t* a, int n, const LaneChoice& lanes)
 {
-    if (isAscending(a, n))
+    if (isAscendingFast(a, n))
         return {1, true};
 #if SORTIERSTATISTIK_X86
     switch (lanes.width) {

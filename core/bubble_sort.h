@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detail/ascending.h"
 #include "core/detail/lane_choice.h"
 #include "core/sort_counting.h"
 
@@ -16,26 +17,6 @@ struct NoProgress
 };
 
 namespace detail {
-
-// True when no element is greater than its right neighbour. Checked in blocks without an
-// early exit inside a block, so that the compiler vectorises the block, but with one between
-// blocks: while a run is far from done the first block already finds a descent.
-inline bool isAscending(const std::int32_t* a, int n)
-{
-    constexpr int Block = 64;
-    int k = 1;
-    for (; k + Block <= n; k += Block) {
-        unsigned descents = 0;
-        for (int j = k; j < k + Block; ++j)
-            descents |= static_cast<unsigned>(a[j - 1] > a[j]);
-        if (descents != 0)
-            return false;
-    }
-    unsigned descents = 0;
-    for (; k < n; ++k)
-        descents |= static_cast<unsigned>(a[k - 1] > a[k]);
-    return descents == 0;
-}
 
 // Step i (1-based) done on memory exactly as written: the front pair (i, i+1), then the back
 // pair (n-i, n+1-i). Used where the two pairs meet and the carried values would collide.
@@ -152,6 +133,10 @@ struct PassGroup
 // as those passes leave it. The lanes are chosen once per run by chooseLanes.
 PassGroup bubblePassGroup(std::int32_t* a, int n, const LaneChoice& lanes);
 
+// isAscending with AVX2 where the processor has it: the check that ends the run on an array
+// in order, and starts every group of passes.
+bool isAscendingFast(const std::int32_t* a, int n);
+
 // Below this many elements the passes run one by one: a vector group sweeps twice its
 // passes' number of steps more than the passes themselves, which pays from about 48 elements.
 inline constexpr int BubbleVectorElements = 48;
@@ -174,7 +159,7 @@ template <class Progress> std::uint16_t bubbleSortRun(std::int32_t* a, int n, Pr
     } else {
         // An ascending array ends the run with its first pass and needs no lanes, which cost a
         // look at every element to find.
-        detail::PassGroup group{1, detail::isAscending(a, n)};
+        detail::PassGroup group{1, detail::isAscendingFast(a, n)};
         const detail::LaneChoice lanes =
             group.last ? detail::LaneChoice{}
                        : detail::chooseLanes(a, n, detail::BubbleVectorElements);

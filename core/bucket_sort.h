@@ -117,6 +117,8 @@ bucketSortFlat(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progr
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
     Range::find(a, n, lowest, highest);
+    if (lowest == highest)
+        return oneValueRun(n, progress);
     const std::int64_t width = std::int64_t{highest} - lowest + 1;
     std::int32_t* const bucketOf = workspace.bucketOf();
     std::int32_t* const ends = workspace.bucketEnds();

@@ -151,6 +151,8 @@ indexSortWalking(std::int32_t* a, int n, SortWorkspace& workspace, Progress& pro
     Range::find(a, n, lowest, highest);
     if (!indexSortFits(lowest, highest))
         return indexSortByBytes(a, n, workspace, progress);
+    if (lowest == highest)
+        return oneValueRun(n, progress);
 
     const std::int64_t span = std::int64_t{highest} - lowest + 1;
     std::uint16_t* const counts = workspace.indexCounts();

@@ -1,7 +1,10 @@
 #include "core/insertion_sort.h"
 
+#include "core/detail/avx2_vectors.h"
 #include "core/detail/cpu_features.h"
 #include "core/detail/kernel.h"
+
+#include <cstring>
 
 #if SORTIERSTATISTIK_X86
 #include <bit>
@@ -46,15 +49,36 @@ SORTIERSTATISTIK_KERNEL SORTIERSTATISTIK_AVX2 void insertAvx2(std::int32_t* a, i
     for (int k = first; k < last; ++k) {
         const std::int32_t x = a[k];
         // The first comparison alone ends most insertions into a front that is nearly in
-        // order already (ascending input, Shell-Sort's last pass).
+        // order already (ascending input, Shell-Sort's last pass), and where one ends so, the
+        // elements after it may be in order too: eight of them at a time move nothing.
         if (!(a[k - 1] > x)) {
             if constexpr (Record)
                 moves[k - first] = 0;
+            while (k + 8 < last) {
+                const __m256i descents = _mm256_cmpgt_epi32(load8(a + k), load8(a + k + 1));
+                if (!_mm256_testz_si256(descents, descents))
+                    break;
+                if constexpr (Record)
+                    std::memset(moves + (k + 1 - first), 0, 8 * sizeof(std::uint16_t));
+                k += 8;
+            }
+            continue;
+        }
+        // a[j] is the hole: its value is in x or already moved one place back. The first
+        // few places go one at a time: a nearly ordered front has many short insertions, and
+        // the vector store of one would be read back in part by the next, which waits for it.
+        int j = k;
+        for (int s = 0; s < 8 && j > 0 && a[j - 1] > x; ++s) {
+            a[j] = a[j - 1];
+            --j;
+        }
+        if (j == 0 || !(a[j - 1] > x)) {
+            a[j] = x;
+            if constexpr (Record)
+                moves[k - first] = static_cast<std::uint16_t>(k - j);
             continue;
         }
         const __m256i xs = _mm256_set1_epi32(x);
-        // a[j] is the hole: its value is in x or already moved one place back.
-        int j = k;
         for (; j >= 16; j -= 16) {
             const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + j - 8));
             const __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + j - 16));

@@ -1,17 +1,54 @@
 #pragma once
 
+#include "core/detail/ascending.h"
 #include "core/detail/block_partition.h"
 #include "core/detail/cpu_features.h"
 #include "core/detail/run_dispatch.h"
 #include "core/sort_counting.h"
 #include "core/sort_workspace.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
 namespace core {
 
 namespace detail {
+
+// Takes up the range after lo..hi: where lo..hi was split into lo..j and j+1..hi (both
+// non-empty), the smaller part if both have two elements or more, the larger waiting on the
+// stack, or else the part that has; otherwise the range on top of the stack. Returns false
+// when no range is left.
+inline bool takeNextRange(int& lo, int& hi, bool split, int j, SortRange* stack, int& pending)
+{
+    if (split) {
+        int smallLo = lo;
+        int smallHi = j;
+        int largeLo = j + 1;
+        int largeHi = hi;
+        if (smallHi - smallLo > largeHi - largeLo) {
+            std::swap(smallLo, largeLo);
+            std::swap(smallHi, largeHi);
+        }
+        if (largeHi > largeLo) {
+            if (smallHi > smallLo) {
+                stack[pending++] = {largeLo, largeHi};
+                lo = smallLo;
+                hi = smallHi;
+            } else {
+                lo = largeLo;
+                hi = largeHi;
+            }
+            return true;
+        }
+    }
+    if (pending == 0)
+        return false;
+    --pending;
+    lo = stack[pending].first;
+    hi = stack[pending].last;
+    return true;
+}
 
 // The run as the definition reads, one scan step at a time; counting runs take it, so that
 // every comparison and exchange is where the definition has it.
@@ -45,15 +82,14 @@ std::uint16_t quickSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
             std::swap(a[lo], a[mid]);
             detail::noteExchange(progress);
         }
-        int nextLo = 0;
-        int nextHi = -1;
-        if (hi - lo >= 3) {
+        int j = hi;
+        const bool split = hi - lo >= 3;
+        if (split) {
             const std::int32_t pivot = a[mid];
             // a[lo] <= pivot <= a[hi] stop both scans before they leave the range, and after
             // each exchange the exchanged pair does so again, so the scans need no bounds
             // test. Stopping on equal elements keeps all-equal ranges splitting in the middle.
             int i = lo;
-            int j = hi;
             for (;;) {
                 do {
                     ++i;
@@ -70,45 +106,95 @@ std::uint16_t quickSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
                 std::swap(a[i], a[j]);
                 detail::noteExchange(progress);
             }
-            // The parts are lo..j and j+1..hi, both non-empty since lo < j + 1 <= hi.
-            int smallLo = lo;
-            int smallHi = j;
-            int largeLo = j + 1;
-            int largeHi = hi;
-            if (smallHi - smallLo > largeHi - largeLo) {
-                std::swap(smallLo, largeLo);
-                std::swap(smallHi, largeHi);
-            }
-            if (largeHi > largeLo) {
-                if (smallHi > smallLo) {
-                    stack[pending++] = {largeLo, largeHi};
-                    nextLo = smallLo;
-                    nextHi = smallHi;
-                } else {
-                    nextLo = largeLo;
-                    nextHi = largeHi;
-                }
-            }
         }
-        if (nextHi > nextLo) {
-            lo = nextLo;
-            hi = nextHi;
-        } else if (pending > 0) {
-            --pending;
-            lo = stack[pending].first;
-            hi = stack[pending].last;
-        } else {
+        if (!takeNextRange(lo, hi, split, j, stack, pending))
             return p;
+    }
+}
+
+// Where the run of elements equal to a[mid] in the ascending a[lo..mid] starts. Most
+// elements have no equal neighbour, and most runs are short: they are walked, and only a long
+// one is searched, since a search guesses wrong at almost every step.
+inline int equalRunStart(const std::int32_t* a, int lo, int mid)
+{
+    const std::int32_t pivot = a[mid];
+    if (a[mid - 1] != pivot)
+        return mid;
+    if (a[lo] == pivot)
+        return lo;
+    // a[lo] stops the walk.
+    int first = mid - 1;
+    for (int k = 0; k < 8 && a[first - 1] == pivot; ++k)
+        --first;
+    if (a[first - 1] == pivot)
+        first = static_cast<int>(std::lower_bound(a + lo, a + first, pivot) - a);
+    return first;
+}
+
+// Where the run of elements equal to a[mid] in the ascending a[mid..hi] ends.
+inline int equalRunEnd(const std::int32_t* a, int mid, int hi)
+{
+    const std::int32_t pivot = a[mid];
+    if (a[mid + 1] != pivot)
+        return mid;
+    if (a[hi] == pivot)
+        return hi;
+    int last = mid + 1;
+    for (int k = 0; k < 8 && a[last + 1] == pivot; ++k)
+        ++last;
+    if (a[last + 1] == pivot)
+        last = static_cast<int>(std::upper_bound(a + last + 1, a + hi, pivot) - a) - 1;
+    return last;
+}
+
+// Where Hoare's scans end on a range a[lo..hi] (hi - lo >= 3) that is in ascending order,
+// around its middle element: at the first and the last element equal to the pivot (or one in
+// from the ends, where the scans start), from where they exchange equal elements inward until
+// they meet. The array stays as it was, so both parts are in ascending order too.
+inline ScanEnds ascendingScanEnds(const std::int32_t* a, int lo, int hi)
+{
+    const int mid = lo + (hi - lo) / 2;
+    const int i = std::max(equalRunStart(a, lo, mid), lo + 1);
+    const int j = std::min(equalRunEnd(a, mid, hi), hi - 1);
+    const int exchanges = (j - i + 1) / 2;
+    return {i + exchanges, j - exchanges};
+}
+
+// Passes p + 1, p + 2, ... of the run over a[lo..hi], which is in ascending order, and over
+// every range it splits into, announced as the plain run announces them; returns the last.
+// The medians of three and the partitions exchange only equal elements there, so the array
+// stays as it is and every part is ascending too: no element needs to be looked at beyond
+// the pivot's neighbours. stack needs room for log2(hi - lo + 1) ranges.
+template <class Progress>
+std::uint16_t quickSortAscending(const std::int32_t* a, int lo, int hi, std::uint16_t p,
+                                 SortRange* stack, Progress& progress)
+{
+    int pending = 0;
+    for (;;) {
+        progress.pass(++p);
+        const bool split = hi - lo >= 3;
+        ScanEnds ends{hi, hi};
+        if (split) {
+            ends = ascendingScanEnds(a, lo, hi);
+            noteSteps(progress, static_cast<std::uint16_t>(lo + 2),
+                      static_cast<std::uint16_t>(ends.i + 1));
+            noteSteps(progress, static_cast<std::uint16_t>(ends.j + 2),
+                      static_cast<std::uint16_t>(hi));
+            progress.step(static_cast<std::uint16_t>(ends.j + 1));
         }
+        if (!takeNextRange(lo, hi, split, ends.j, stack, pending))
+            return p;
     }
 }
 
 // The run with the block-wise partition and without branches in the median of three and in
-// choosing the next range. Stops is GenericStops or Avx2Stops; the run below compiles it once
+// choosing the next range; a range in ascending order (presorted input, equal elements, and
+// the parts a partition leaves in order) is taken with all its parts by quickSortAscending. Stops
+// is GenericStops or Avx2Stops and Order GenericOrder or Avx2Order; the run below compiles it once
 // for each instruction set.
 static_assert(PartitionListCapacity <= QuickStopCapacity);
 
-template <class Stops, class Progress>
+template <class Stops, class Order, class Progress>
 [[gnu::always_inline]] inline std::uint16_t
 quickSortBlocks(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
 {
@@ -120,40 +206,44 @@ quickSortBlocks(std::int32_t* a, int n, SortWorkspace& workspace, Progress& prog
     int hi = n - 1;
     std::uint16_t p = 0;
     for (;;) {
-        progress.pass(++p);
-        const int mid = lo + (hi - lo) / 2;
-        // The three compare-exchanges as minima and maxima. For two elements mid is lo, and
-        // the writes' order lets a[lo] take the middle exchange's result.
-        const std::int32_t first = a[lo];
-        const std::int32_t middle = a[mid];
-        const std::int32_t last = a[hi];
-        const std::int32_t low1 = first < middle ? first : middle;
-        const std::int32_t high1 = first < middle ? middle : first;
-        const std::int32_t low2 = high1 < last ? high1 : last;
-        const std::int32_t high2 = high1 < last ? last : high1;
-        a[mid] = low1 < low2 ? low2 : low1;
-        a[lo] = low1 < low2 ? low1 : low2;
-        a[hi] = high2;
-        if (hi - lo >= 3) {
-            const ScanEnds ends = hi - lo < SmallPartition
-                                      ? hoarePartitionSmall<Stops>(a, lo, hi, a[mid])
-                                      : hoarePartition<Stops>(a, lo, hi, a[mid], left, right);
-            noteSteps(progress, static_cast<std::uint16_t>(lo + 2),
-                      static_cast<std::uint16_t>(ends.i + 1));
-            noteSteps(progress, static_cast<std::uint16_t>(ends.j + 2),
-                      static_cast<std::uint16_t>(hi));
-            progress.step(static_cast<std::uint16_t>(ends.j + 1));
-            // Both parts go on the stack, the larger first, each only if it has two elements
-            // or more; the smaller is then taken up first, as in the plain run.
-            const int lowerSize = ends.j - lo + 1;
-            const int upperSize = hi - ends.j;
-            const bool lowerLarger = lowerSize > upperSize;
-            const SortRange lower{lo, ends.j};
-            const SortRange upper{ends.j + 1, hi};
-            stack[pending] = lowerLarger ? lower : upper;
-            pending += (lowerLarger ? lowerSize : upperSize) >= 2 ? 1 : 0;
-            stack[pending] = lowerLarger ? upper : lower;
-            pending += (lowerLarger ? upperSize : lowerSize) >= 2 ? 1 : 0;
+        if (hi - lo >= 8 && Order::ascending(a + lo, hi - lo + 1)) {
+            p = quickSortAscending(a, lo, hi, p, stack + pending, progress);
+        } else {
+            progress.pass(++p);
+            const int mid = lo + (hi - lo) / 2;
+            // The three compare-exchanges as minima and maxima. For two elements mid is lo,
+            // and the writes' order lets a[lo] take the middle exchange's result.
+            const std::int32_t first = a[lo];
+            const std::int32_t middle = a[mid];
+            const std::int32_t last = a[hi];
+            const std::int32_t low1 = first < middle ? first : middle;
+            const std::int32_t high1 = first < middle ? middle : first;
+            const std::int32_t low2 = high1 < last ? high1 : last;
+            const std::int32_t high2 = high1 < last ? last : high1;
+            a[mid] = low1 < low2 ? low2 : low1;
+            a[lo] = low1 < low2 ? low1 : low2;
+            a[hi] = high2;
+            if (hi - lo >= 3) {
+                const ScanEnds ends = hi - lo < SmallPartition
+                                          ? hoarePartitionSmall<Stops>(a, lo, hi, a[mid])
+                                          : hoarePartition<Stops>(a, lo, hi, a[mid], left, right);
+                noteSteps(progress, static_cast<std::uint16_t>(lo + 2),
+                          static_cast<std::uint16_t>(ends.i + 1));
+                noteSteps(progress, static_cast<std::uint16_t>(ends.j + 2),
+                          static_cast<std::uint16_t>(hi));
+                progress.step(static_cast<std::uint16_t>(ends.j + 1));
+                // Both parts go on the stack, the larger first, each only if it has two
+                // elements or more; the smaller is then taken up first, as in the plain run.
+                const int lowerSize = ends.j - lo + 1;
+                const int upperSize = hi - ends.j;
+                const bool lowerLarger = lowerSize > upperSize;
+                const SortRange lower{lo, ends.j};
+                const SortRange upper{ends.j + 1, hi};
+                stack[pending] = lowerLarger ? lower : upper;
+                pending += (lowerLarger ? lowerSize : upperSize) >= 2 ? 1 : 0;
+                stack[pending] = lowerLarger ? upper : lower;
+                pending += (lowerLarger ? upperSize : lowerSize) >= 2 ? 1 : 0;
+            }
         }
         if (pending == 0)
             return p;
@@ -183,9 +273,13 @@ std::uint16_t quickSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
     }
     return detail::runBody<Progress>(
         [&] { return detail::quickSortPlain(a, n, workspace, progress); },
-        [&] { return detail::quickSortBlocks<detail::GenericStops>(a, n, workspace, progress); },
+        [&] {
+            return detail::quickSortBlocks<detail::GenericStops, detail::GenericOrder>(
+                a, n, workspace, progress);
+        },
         [&] [[gnu::always_inline]] {
-            return detail::quickSortBlocks<detail::Avx2Stops>(a, n, workspace, progress);
+            return detail::quickSortBlocks<detail::Avx2Stops, detail::Avx2Order>(a, n, workspace,
+                                                                                 progress);
         });
 }
 

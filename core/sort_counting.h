@@ -21,6 +21,17 @@ struct OperationCounter
     std::uint64_t exchanges = 0;
 };
 
+// A progress sink that counts nothing but, having the hooks, takes each run's plain body as
+// OperationCounter does: the definition as written at its own speed, the baseline every fast
+// kernel is held to.
+struct PlainDefinition
+{
+    void pass(std::uint16_t) {}
+    void step(std::uint16_t) {}
+    void compared() {}
+    void exchanged() {}
+};
+
 namespace detail {
 
 template <class Progress>

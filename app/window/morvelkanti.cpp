@@ -22,6 +22,7 @@
 #include "platform/tab_control.h"
 #include "platform/track_bar.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHash>
@@ -331,17 +332,16 @@ public:
     SortProgress(platform::ProgressBar& passBar, platform::ProgressBar& stepBar,
                  platform::InputHold& hold)
         : m_passBar(passBar), m_stepBar(stepBar), m_hold(hold)
-    {}
+    {
+        m_clock.start();
+    }
 
     void pass(std::uint16_t p)
     {
         takeLastStep();
         m_pass = p;
-        // The clock is read only every few passes: a pass over ten elements takes nanoseconds.
-        if ((++m_passesSincePoll & 0x3F) == 0) {
-            show();
-            m_hold.poll();
-        }
+        if (++m_passesSincePoll >= m_passesPerPoll)
+            poll();
     }
 
     void step(std::uint16_t i) { m_lastStep = i; }
@@ -356,6 +356,28 @@ public:
     }
 
 private:
+    // How often the window polls: about every millisecond, whatever a pass takes (a few
+    // nanoseconds for Quick-Sort's short ranges, microseconds for Bubble-Sort's), so that
+    // reading the clocks and handing the bars their positions cost the runs nothing
+    // measurable, and a repaint that is due waits a millisecond at most.
+    static constexpr qint64 FewestNsPerPoll = 500'000;
+    static constexpr qint64 MostNsPerPoll = 2'000'000;
+    static constexpr unsigned MostPassesPerPoll = 4096;
+
+    void poll()
+    {
+        m_passesSincePoll = 0;
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 sinceLastPoll = now - m_lastPoll;
+        m_lastPoll = now;
+        if (sinceLastPoll < FewestNsPerPoll && m_passesPerPoll < MostPassesPerPoll)
+            m_passesPerPoll *= 2;
+        else if (sinceLastPoll > MostNsPerPoll && m_passesPerPoll > 1)
+            m_passesPerPoll /= 2;
+        show();
+        m_hold.poll();
+    }
+
     // A pass without steps leaves the step bar where the pass before it left it.
     void takeLastStep()
     {
@@ -380,6 +402,9 @@ private:
     std::uint16_t m_lastStep = 0;
     std::uint16_t m_shownStep = 0;
     unsigned m_passesSincePoll = 0;
+    unsigned m_passesPerPoll = 64;
+    QElapsedTimer m_clock;
+    qint64 m_lastPoll = 0;
 };
 
 } // namespace
@@ -793,8 +818,14 @@ void TForm1::stamp(core::StampKind kind, int run, const core::TextLayout& layout
 
     const auto fields = kind == core::StampKind::Begin ? std::span(TimeFields).first(5)
                                                        : std::span(TimeFields).last(5);
-    for (const TimeField& field : fields)
-        (this->*field.edit)->setText(number((m_store.*field.table)(run)));
+    for (const TimeField& field : fields) {
+        // Runs within one second stamp the same texts, and setting the text an edit shows
+        // already would only lay it out again, every run.
+        QLineEdit* edit = this->*field.edit;
+        const QString text = number((m_store.*field.table)(run));
+        if (edit->text() != text)
+            edit->setText(text);
+    }
 }
 
 // Lists elements 1..ElementCount of the shown array, as filled or as sorted.

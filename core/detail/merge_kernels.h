@@ -9,6 +9,7 @@
 #include "core/detail/avx2_vectors.h"
 #include "core/detail/cpu_features.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -18,24 +19,63 @@
 
 namespace core::detail {
 
-// Merges a[0..aLength-1] and b[0..bLength-1] into out, one element at a time: the choice of
-// run is arithmetic, and once either run is used up the rest of the other is one block copy.
+// Writes the smaller of the elements at a and b to out, a's where they are equal, and moves
+// past it. The choice is arithmetic: a branch would guess wrong half of the time on random runs.
+inline void mergeStep(const std::int32_t*& a, const std::int32_t*& b, std::int32_t*& out)
+{
+    const std::int32_t x = *a;
+    const std::int32_t y = *b;
+    const std::intptr_t takeB = y < x;
+    *out++ = takeB ? y : x;
+    b += takeB;
+    a += 1 - takeB;
+}
+
+// Copies what is left of a run, then of the other, to out, once either is used up.
+inline void copyRests(const std::int32_t* a, const std::int32_t* aEnd, const std::int32_t* b,
+                      const std::int32_t* bEnd, std::int32_t* out)
+{
+    std::memcpy(out, a, static_cast<std::size_t>(aEnd - a) * sizeof(std::int32_t));
+    out += aEnd - a;
+    std::memcpy(out, b, static_cast<std::size_t>(bEnd - b) * sizeof(std::int32_t));
+}
+
+// Merges a[0..aLength-1] and b[0..bLength-1] into out, one element at a time; once either run
+// is used up the rest of the other is one block copy.
 inline void mergeScalar(const std::int32_t* a, int aLength, const std::int32_t* b, int bLength,
                         std::int32_t* out)
 {
     const std::int32_t* const aEnd = a + aLength;
     const std::int32_t* const bEnd = b + bLength;
+    while (a != aEnd && b != bEnd)
+        mergeStep(a, b, out);
+    copyRests(a, aEnd, b, bEnd, out);
+}
+
+// mergeScalar that copies a stretch of either run that comes before the other run's next
+// element eight elements at a time: for the end of a vector merge, where a few elements meet
+// what is left of a long run. Presorted input leaves long stretches there (a run whose last
+// element lies beyond all of the other one), which one element at a time would walk as slowly
+// as random runs.
+inline void mergeStretches(const std::int32_t* a, int aLength, const std::int32_t* b, int bLength,
+                           std::int32_t* out)
+{
+    const std::int32_t* const aEnd = a + aLength;
+    const std::int32_t* const bEnd = b + bLength;
     while (a != aEnd && b != bEnd) {
-        const std::int32_t x = *a;
-        const std::int32_t y = *b;
-        const std::intptr_t takeB = y < x;
-        *out++ = takeB ? y : x;
-        b += takeB;
-        a += 1 - takeB;
+        if (bEnd - b >= 8 && b[7] < *a) {
+            std::memcpy(out, b, 8 * sizeof(std::int32_t));
+            out += 8;
+            b += 8;
+        } else if (aEnd - a >= 8 && a[7] <= *b) {
+            std::memcpy(out, a, 8 * sizeof(std::int32_t));
+            out += 8;
+            a += 8;
+        } else {
+            mergeStep(a, b, out);
+        }
     }
-    std::memcpy(out, a, static_cast<std::size_t>(aEnd - a) * sizeof(std::int32_t));
-    out += aEnd - a;
-    std::memcpy(out, b, static_cast<std::size_t>(bEnd - b) * sizeof(std::int32_t));
+    copyRests(a, aEnd, b, bEnd, out);
 }
 
 // Merges two runs of the same length w into out[0..2w-1] from both ends at once: the front
@@ -68,10 +108,61 @@ inline void mergeFromBothEnds(const std::int32_t* a, const std::int32_t* b, int 
     }
 }
 
+// True when runs a and b, of eight elements or more each, need not be merged whole: the first
+// eight elements of one come before all of the other, or the last eight of one after all of the
+// other. Presorted input has such runs at every width, ascending or descending; random runs
+// almost never, so that the branch on it costs them nothing.
+inline bool endsApart(const std::int32_t* a, int aLength, const std::int32_t* b, int bLength)
+{
+    const std::int32_t aLast = a[aLength - 1];
+    const std::int32_t bLast = b[bLength - 1];
+    return (a[7] <= b[0]) | (b[7] < a[0]) | (b[bLength - 8] >= aLast) | (a[aLength - 8] > bLast);
+}
+
+// Merges runs a and b into out with merge(a, aLength, b, bLength, out) after copying what needs
+// no merging: the front of either run that comes before all of the other, and the back of
+// either that comes after all of the other (equal elements from a first). Both runs have eight
+// elements or more.
+template <class Merge>
+inline void mergeApartEnds(const std::int32_t* a, int aLength, const std::int32_t* b, int bLength,
+                           std::int32_t* out, Merge&& merge)
+{
+    const auto copy = [](std::int32_t* to, const std::int32_t* from, int count) {
+        std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::int32_t));
+    };
+    if (a[7] <= b[0]) {
+        const auto front = static_cast<int>(std::upper_bound(a + 8, a + aLength, b[0]) - a);
+        copy(out, a, front);
+        a += front;
+        aLength -= front;
+        out += front;
+    } else if (b[7] < a[0]) {
+        const auto front = static_cast<int>(std::lower_bound(b + 8, b + bLength, a[0]) - b);
+        copy(out, b, front);
+        b += front;
+        bLength -= front;
+        out += front;
+    }
+    if (aLength > 0 && bLength >= 8 && b[bLength - 8] >= a[aLength - 1]) {
+        const auto back =
+            static_cast<int>(b + bLength - std::lower_bound(b, b + bLength - 8, a[aLength - 1]));
+        bLength -= back;
+        copy(out + aLength + bLength, b + bLength, back);
+    } else if (bLength > 0 && aLength >= 8 && a[aLength - 8] > b[bLength - 1]) {
+        const auto back =
+            static_cast<int>(a + aLength - std::upper_bound(a, a + aLength - 8, b[bLength - 1]));
+        aLength -= back;
+        copy(out + aLength + bLength, a + aLength, back);
+    }
+    merge(a, aLength, b, bLength, out);
+}
+
 // Merges the neighbouring runs from[lo..mid-1] and from[mid..hi-1] into to[lo..hi-1].
 inline void mergePair(const std::int32_t* from, std::int32_t* to, int lo, int mid, int hi)
 {
-    if (mid - lo == hi - mid)
+    if (mid - lo >= 8 && hi - mid >= 8 && endsApart(from + lo, mid - lo, from + mid, hi - mid))
+        mergeApartEnds(from + lo, mid - lo, from + mid, hi - mid, to + lo, mergeScalar);
+    else if (mid - lo == hi - mid)
         mergeFromBothEnds(from + lo, from + mid, mid - lo, to + lo);
     else
         mergeScalar(from + lo, mid - lo, from + mid, hi - mid, to + lo);
@@ -225,7 +316,7 @@ struct VectorMerge
         const int longLength = static_cast<int>(aShort ? bEnd - b : aEnd - a);
         std::int32_t small[16];
         mergeScalar(held, 8, shortRun, shortLength, small);
-        mergeScalar(small, 8 + shortLength, longRun, longLength, out);
+        mergeStretches(small, 8 + shortLength, longRun, longLength, out);
     }
 };
 
@@ -287,7 +378,10 @@ SORTIERSTATISTIK_AVX2 inline void mergePassVectors(const std::int32_t* from, std
     for (int lo = 0; lo < n; lo += 2 * w) {
         const int mid = lo + w < n ? lo + w : n;
         const int hi = mid + w < n ? mid + w : n;
-        mergeVectors(from + lo, mid - lo, from + mid, hi - mid, to + lo);
+        if (hi - mid >= 8 && endsApart(from + lo, mid - lo, from + mid, hi - mid))
+            mergeApartEnds(from + lo, mid - lo, from + mid, hi - mid, to + lo, mergeVectors);
+        else
+            mergeVectors(from + lo, mid - lo, from + mid, hi - mid, to + lo);
     }
 }
 

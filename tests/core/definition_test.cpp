@@ -158,18 +158,32 @@ std::uint16_t referenceRun(Algorithm algorithm, Array& a, CountingRecorder& o)
     return 0;
 }
 
-enum class Shape { Random, Ascending, Descending, Equal, PipeOrgan, FewValues, Extremes };
+enum class Shape {
+    Random,
+    Ascending,
+    Descending,
+    Equal,
+    PipeOrgan,
+    FewValues,
+    NearlySorted,
+    AscendingRuns,
+    Extremes
+};
 
 const char* shapeName(Shape shape)
 {
-    constexpr const char* Names[] = {"random",    "ascending", "descending", "equal",
-                                     "pipeOrgan", "fewValues", "extremes"};
+    constexpr const char* Names[] = {"random",       "ascending",     "descending",
+                                     "equal",        "pipeOrgan",     "fewValues",
+                                     "nearlySorted", "ascendingRuns", "extremes"};
     return Names[static_cast<int>(shape)];
 }
 
 // The window's value ranges where the shape has them (random values -n..n-1, as the fill
-// draws them); Extremes mixes the ends of the 32-bit range, which no fill makes, so that every
-// run meets overflow-prone arithmetic and Index-Sort its byte-wise fallback.
+// draws them). NearlySorted is such values sorted, then a few pairs exchanged; AscendingRuns
+// climbs in runs of equal values, some short and some long, which is where the kernels that
+// notice presorted stretches take their shortcuts. Extremes mixes the ends of the 32-bit range,
+// which no fill makes, so that every run meets overflow-prone arithmetic and Index-Sort its
+// byte-wise fallback.
 Array makeInput(Shape shape, int n, std::uint64_t seed)
 {
     core::Random generator(seed * 7919 + static_cast<std::uint64_t>(n));
@@ -195,6 +209,14 @@ Array makeInput(Shape shape, int n, std::uint64_t seed)
         case Shape::FewValues:
             v = static_cast<std::int32_t>(generator.draw(16)) * 37 - 300;
             break;
+        case Shape::NearlySorted:
+            v = static_cast<std::int32_t>(generator.draw(static_cast<std::uint32_t>(2 * n))) - n;
+            break;
+        case Shape::AscendingRuns:
+            v = i == 0 ? -n
+                       : a[static_cast<std::size_t>(i - 1)] +
+                             static_cast<std::int32_t>(generator.draw(6) == 0);
+            break;
         case Shape::Extremes: {
             constexpr std::int32_t Ends[] = {std::numeric_limits<std::int32_t>::min(),
                                              std::numeric_limits<std::int32_t>::min() + 1,
@@ -207,6 +229,12 @@ Array makeInput(Shape shape, int n, std::uint64_t seed)
             break;
         }
         }
+    }
+    if (shape == Shape::NearlySorted) {
+        std::sort(a.begin(), a.end());
+        for (int k = 0; k <= n / 50 && n > 0; ++k)
+            std::swap(a[generator.draw(static_cast<std::uint32_t>(n))],
+                      a[generator.draw(static_cast<std::uint32_t>(n))]);
     }
     return a;
 }
