@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "core/sort_algorithms.h"
 #include "core/time_stamp.h"
+#include "core/timed_run.h"
 #include "platform/bit_button.h"
 #include "platform/date_time_texts.h"
 #include "platform/error_box.h"
@@ -643,6 +644,8 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
     writeStartText();
     const int tab = TabControlAlgorithm->tabIndex();
     m_lastSort.tab = tab;
+    m_lastSort.presort = RadioGroupPresort->itemIndex();
+    m_lastSort.elements = m_store.ElementCount;
     m_lastSort.finishedRuns = 0;
     if (tab >= 0 && tab < core::AlgorithmCount) {
         const auto algorithm = static_cast<core::Algorithm>(tab);
@@ -660,6 +663,11 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
         const core::TextLayout layout{shown.datePattern.toStdString(),
                                       shown.timePattern.toStdString(), shown.amText.toStdString(),
                                       shown.pmText.toStdString()};
+        // One untimed sort of a copy of array 1 (in its place in SortedArrays, which is then
+        // filled again), so that run 1 is measured like the others and not with cold caches.
+        core::warmUpSort(algorithm, m_store.UnsortedArrays.array(1), m_store.SortedArrays.array(1),
+                         elements, *m_workspace);
+        std::copy_n(m_store.UnsortedArrays.array(1), elements, m_store.SortedArrays.array(1));
         for (std::uint16_t run = 1; run <= runs; ++run) {
             ProgressBarSort->setPosition(run);
             hold.poll();
@@ -685,8 +693,9 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
             m_lastSort.finishedRuns = run;
             stamp(core::StampKind::End, run, layout);
         }
+        m_lastSort.charted = true;
         run_chart::draw(ImageCoordinats->canvas(),
-                        std::span<const std::int64_t>(m_store.RunDurations.begin(), runs));
+                        run_chart::ofLastSort(m_lastSort, m_store, *RadioGroupPresort));
     }
     writeStopText();
     showShownArray(true);
@@ -752,6 +761,7 @@ void TForm1::BitBtnRetryClick(QObject* /*Sender*/)
     LabelNumberSorted->setVisible(false);
     LabelNumberSorted->setCaption(QStringLiteral("1"));
     StatusBarStat->setPanelText(1, QStringLiteral("   letzter Programmstopp nicht verfügbar"));
+    m_lastSort.charted = false;
     run_chart::clear(ImageCoordinats->canvas());
 }
 
