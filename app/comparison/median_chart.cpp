@@ -131,6 +131,14 @@ QString MedianChart::valueText(double value) const
                                             : german_numbers::integer(std::uint64_t(value));
 }
 
+QString MedianChart::valuesText(const Bar& bar) const
+{
+    QStringList texts;
+    for (const double value : bar.values)
+        texts << valueText(value);
+    return texts.join(QStringLiteral(" / "));
+}
+
 QString MedianChart::tickText(double value, const Axis& axis) const
 {
     if (m_quantity == Quantity::Count)
@@ -154,8 +162,7 @@ QRectF MedianChart::plotArea(const QRect& area) const
     for (const Bar& bar : m_bars) {
         if (m_labelsShown)
             labels = std::max(labels, metrics.horizontalAdvance(bar.label));
-        for (const double value : bar.values)
-            values = std::max(values, metrics.horizontalAdvance(valueText(value)));
+        values = std::max(values, metrics.horizontalAdvance(valuesText(bar)));
     }
     const double left = area.left() + Margin + (m_labelsShown ? labels + TextGap : 0);
     const double right = area.right() + 1 - Margin - values - TextGap;
@@ -269,20 +276,19 @@ void MedianChart::paint(QPainter& painter, const QRect& area) const
 
     for (int k = 0; k < m_bars.size(); ++k) {
         const Bar& bar = m_bars[k];
+        QRectF row;
         for (int s = 0; s < m_series.size() && s < bar.values.size(); ++s) {
             const QRectF where = barRect(area, k, s);
             painter.fillRect(where, bar.failed ? FailedColour : m_series[s].colour);
-            const double middle = where.center().y() - metrics.height() / 2.0 + metrics.ascent();
-            painter.setPen(bar.failed ? FailedColour : text);
-            painter.drawText(QPointF(where.right() + TextGap, middle), valueText(bar.values[s]));
+            row = s == 0 ? where : row.united(where);
         }
-        if (m_labelsShown) {
-            const QRectF row =
-                barRect(area, k, 0).united(barRect(area, k, int(m_series.size()) - 1));
-            const double middle = row.center().y() - metrics.height() / 2.0 + metrics.ascent();
-            painter.setPen(bar.failed ? FailedColour : text);
+        // The row's values on one line right of its longest bar: lines of their own would
+        // overlap where the bars share a row.
+        const double middle = row.center().y() - metrics.height() / 2.0 + metrics.ascent();
+        painter.setPen(bar.failed ? FailedColour : text);
+        painter.drawText(QPointF(row.right() + TextGap, middle), valuesText(bar));
+        if (m_labelsShown)
             painter.drawText(QPointF(area.left() + Margin, middle), bar.label);
-        }
     }
     painter.restore();
 }

@@ -11,7 +11,8 @@ class QPainter;
 // A horizontal bar chart of medians per algorithm, one row per algorithm from the top down in
 // the order given, on a linear or a logarithmic axis: durations (in the unit that fits) or
 // counts. A row holds one bar per series (the durations one, the counts two: comparisons and
-// exchanges, with a legend). The bars of an algorithm with a failed check are red. Without row
+// exchanges, with a legend), and its values in the series' order right of its longest bar. The
+// bars of an algorithm with a failed check are red. Without row
 // labels the rows stand where those of a chart with labels and the same height stand, so that
 // two charts side by side read row by row.
 class MedianChart : public QWidget
@@ -73,6 +74,8 @@ private:
     // 0 at the axis' low end, 1 at its high end.
     double fraction(const Axis& axis, double value) const;
     QString valueText(double value) const;
+    // A row's values in the order of the series: "8.719 / 10.000".
+    QString valuesText(const Bar& bar) const;
     QString tickText(double value, const Axis& axis) const;
     QString axisCaption() const;
 
