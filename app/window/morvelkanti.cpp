@@ -6,8 +6,8 @@
 #include "core/fill.h"
 #include "core/random.h"
 #include "core/sort_algorithms.h"
+#include "core/sort_workspace.h"
 #include "core/time_stamp.h"
-#include "core/timed_run.h"
 #include "platform/bit_button.h"
 #include "platform/date_time_texts.h"
 #include "platform/error_box.h"
@@ -383,6 +383,23 @@ private:
     unsigned m_passesSincePoll = 0;
 };
 
+// One untimed sort of a copy of array 1 before run 1, so that run 1 is measured like the
+// others: through the same progress path as the runs, whose code is as cold as the caches
+// before it, but onto bars that are never shown, and with no stamps. The copy is sorted in
+// array 1's place in SortedArrays, which is then filled again.
+void warmUp(core::ArrayStore& store, core::SortWorkspace& workspace, platform::InputHold& hold,
+            core::Algorithm algorithm, int elements)
+{
+    platform::ProgressBar passBar;
+    platform::ProgressBar stepBar;
+    SortProgress progress(passBar, stepBar, hold);
+    std::int32_t* copy = store.SortedArrays.array(1);
+    std::copy_n(store.UnsortedArrays.array(1), elements, copy);
+    core::sortRun(algorithm, copy, elements, workspace, progress);
+    progress.flushStep();
+    std::copy_n(store.UnsortedArrays.array(1), elements, copy);
+}
+
 } // namespace
 
 TForm1::TForm1(Services services, QWidget* parent)
@@ -663,11 +680,7 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
         const core::TextLayout layout{shown.datePattern.toStdString(),
                                       shown.timePattern.toStdString(), shown.amText.toStdString(),
                                       shown.pmText.toStdString()};
-        // One untimed sort of a copy of array 1 (in its place in SortedArrays, which is then
-        // filled again), so that run 1 is measured like the others and not with cold caches.
-        core::warmUpSort(algorithm, m_store.UnsortedArrays.array(1), m_store.SortedArrays.array(1),
-                         elements, *m_workspace);
-        std::copy_n(m_store.UnsortedArrays.array(1), elements, m_store.SortedArrays.array(1));
+        warmUp(m_store, *m_workspace, hold, algorithm, elements);
         for (std::uint16_t run = 1; run <= runs; ++run) {
             ProgressBarSort->setPosition(run);
             hold.poll();
