@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -106,9 +107,11 @@ ComparisonDialog::ComparisonDialog(const core::ArrayTable& table, core::Comparis
     createControls(presortCaption);
     setCounting(settings.count);
     m_recordsCounted = settings.count;
+    m_countChart->setVisible(m_recordsCounted);
     fillTable({});
-    // Smaller, the chart's labels would run into each other.
-    setMinimumSize(600, 600);
+    // Narrower, the chart's labels would run into each other; the height the table's rows and
+    // the charts need is the layout's.
+    setMinimumWidth(600);
     resize(900, 720);
 }
 
@@ -134,10 +137,10 @@ void ComparisonDialog::createControls(const QString& presortCaption)
                   .arg(german_numbers::integer(std::uint64_t(m_settings.arrays)), elements,
                        presortCaption);
     m_what = what;
-    auto* about =
+    m_about =
         new QLabel(what + tr(" Jeder Lauf wird geprüft: aufsteigend, mit denselben Werten."), this);
-    about->setWordWrap(true);
-    layout->addWidget(about);
+    m_about->setWordWrap(true);
+    layout->addWidget(m_about);
 
     m_count = named<QCheckBox>("count", tr("Vergleiche und Vertauschungen &zählen"), this);
     m_count->setToolTip(tr("Gezählt wird in eigenen Läufen vor den gemessenen, so dass die "
@@ -167,9 +170,11 @@ void ComparisonDialog::createControls(const QString& presortCaption)
     m_tableView->horizontalHeader()->setStretchLastSection(true);
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Whether the columns need a horizontal scroll bar changes with the dialog's width.
+    // Whether the columns need a horizontal scroll bar changes with the dialog's width; the
+    // scroll bar learns it while the dialog is laid out, which must end before the table's
+    // height changes again.
     connect(m_tableView->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
-            &ComparisonDialog::fitTableToRows);
+            &ComparisonDialog::fitTableToRows, Qt::QueuedConnection);
 
     auto* chartPane = new QWidget(this);
     auto* chartLayout = new QVBoxLayout(chartPane);
@@ -228,6 +233,14 @@ void ComparisonDialog::createControls(const QString& presortCaption)
     connect(m_close, &QPushButton::clicked, this, &ComparisonDialog::reject);
     connect(m_logarithmic, &QRadioButton::toggled, m_chart, &MedianChart::setLogarithmic);
     connect(m_logarithmic, &QRadioButton::toggled, m_countChart, &MedianChart::setLogarithmic);
+}
+
+void ComparisonDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // A wrapped text counts as one line in the dialog's minimum height; as many lines as it
+    // takes at this width keep the table from being squeezed onto the charts.
+    m_about->setMinimumHeight(m_about->heightForWidth(m_about->width()));
 }
 
 bool ComparisonDialog::isRunning() const
@@ -391,7 +404,12 @@ void ComparisonDialog::fitTableToRows()
     // Columns wider than the dialog take a scroll bar under the last row, not over it.
     if (m_tableView->horizontalScrollBar()->maximum() > 0)
         height += m_tableView->horizontalScrollBar()->sizeHint().height();
+    if (height == m_tableView->height())
+        return;
     m_tableView->setFixedHeight(height);
+    // At once, so that the dialog's minimum grows with the table and never squeezes it onto
+    // the charts.
+    layout()->activate();
 }
 
 void ComparisonDialog::saveRuns()

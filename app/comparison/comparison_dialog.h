@@ -51,6 +51,9 @@ public slots:
     // Stops a comparison in progress (waiting for its run to end) and closes.
     void reject() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     // After a comparison has ended, completed or cancelled, and the table shows it.
     void comparisonEnded();
@@ -81,6 +84,7 @@ private:
     // What is compared, for the saved picture.
     QString m_what;
 
+    QLabel* m_about = nullptr;
     QCheckBox* m_count = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_status = nullptr;

@@ -5,8 +5,11 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 namespace save_file {
@@ -89,7 +92,21 @@ QByteArray svgBytes(QSize size, const QString& title, const std::function<void(Q
         QPainter painter(&svg);
         paint(painter);
     }
-    return bytes;
+    // The generator names the font as the program asked for it ("MS Sans Serif", which only
+    // our substitutes turn into a face); a viewer elsewhere gets the face that was drawn, and
+    // a generic family where it lacks that.
+    QString text = QString::fromUtf8(bytes);
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    QString named;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& match : family.globalMatch(text)) {
+        named += QStringView(text).mid(last, match.capturedStart() - last);
+        named += QStringLiteral("font-family=\"%1, sans-serif\"")
+                     .arg(QFontInfo(QFont(match.captured(1))).family());
+        last = match.capturedEnd();
+    }
+    named += QStringView(text).mid(last);
+    return named.toUtf8();
 }
 
 void savePicture(QWidget* parent, const FileNameSource& ask, const QString& title,

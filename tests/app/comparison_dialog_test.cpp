@@ -318,7 +318,9 @@ TEST_F(ComparisonDialogTest, ShortRunsReadInTheirUnitAndEveryRowShows)
     dialog->findChild<QCheckBox*>(QStringLiteral("count"))->setChecked(true);
     compareAgain(dialog);
     dialog->resize(dialog->minimumSize());
-    QApplication::processEvents();
+    // The minimum grows once the scroll bar and the wrapped text have taken their room.
+    for (int k = 0; k < 3; ++k)
+        QApplication::processEvents();
 
     const QRegularExpression duration(QStringLiteral("^[1-9]\\d{0,2}(,\\d+)?\u00a0(ns|µs|ms|s)$"));
     QTableWidget* rows = table(dialog);
@@ -331,6 +333,9 @@ TEST_F(ComparisonDialogTest, ShortRunsReadInTheirUnitAndEveryRowShows)
             << "row " << r + 1 << " is hidden";
     }
     EXPECT_TRUE(rows->horizontalScrollBar()->isVisible()) << "the case the rows must beat";
+    EXPECT_LT(rows->geometry().bottom(),
+              dialog->findChild<QWidget*>(QStringLiteral("linear"))->mapTo(dialog, QPoint()).y())
+        << "the table stands above the charts, not on them";
 
     EXPECT_TRUE(counts->isVisible());
     ASSERT_EQ(counts->bars().size(), core::AlgorithmCount);

@@ -286,6 +286,8 @@ TEST_F(SavingTest, ChartSavesAsAPictureWithTitleAxesAndCaption)
          {"Laufzeit je Sortierdurchlauf", "Quick-Sort, 5 × 100 Elemente, Zufall",
           "Nummer des Durchlaufes", "Laufzeit in "})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_FALSE(text.contains(QStringLiteral("MS Sans Serif"))) << "a face a viewer may know";
+    EXPECT_TRUE(text.contains(QStringLiteral("font-family=\"Liberation Sans, sans-serif\"")));
     QSvgRenderer renderer(answer);
     EXPECT_TRUE(renderer.isValid());
     EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 561, 201));
