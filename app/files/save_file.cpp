@@ -68,15 +68,14 @@ void writeJob(Job& job)
     job.done = true;
 }
 
-// The suffix a filter such as "CSV-Dateien (*.csv)" names, without its dot.
+} // namespace
+
 QString suffixOf(const QString& filter)
 {
     const QRegularExpressionMatch match =
         QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
     return match.hasMatch() ? match.captured(1) : QString();
 }
-
-} // namespace
 
 Choice askWithFileDialog(QWidget* parent, const QString& title, const QString& suggestedName,
                          const QStringList& filters)

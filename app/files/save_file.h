@@ -31,6 +31,9 @@ using FileNameSource =
 Choice askWithFileDialog(QWidget* parent, const QString& title, const QString& suggestedName,
                          const QStringList& filters);
 
+// The suffix a filter such as "CSV-Dateien (*.csv)" names, without its dot; empty for none.
+QString suffixOf(const QString& filter);
+
 // Which of the filters a choice is written as: the one whose suffix its path ends in, else the
 // one selected.
 int formatOf(const Choice& choice, const QStringList& filters);

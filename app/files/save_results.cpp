@@ -22,9 +22,7 @@ enum PictureFormat { Png, Svg };
 // The first filter's suffix on name.
 QString suggested(const QString& name, const QStringList& filters)
 {
-    const QString first = filters.constFirst();
-    const qsizetype dot = first.indexOf(QStringLiteral("*."));
-    return name + first.mid(dot + 1, first.indexOf(u')', dot) - dot - 1);
+    return name + QLatin1Char('.') + suffixOf(filters.constFirst());
 }
 
 } // namespace
