@@ -1,5 +1,6 @@
 #include "cli/batch_report.h"
 
+#include "core/german_text.h"
 #include "core/printable_text.h"
 #include "core/run_record.h"
 
@@ -11,6 +12,13 @@
 #include <map>
 
 namespace batch {
+
+using core::durationText;
+using core::durationTick;
+using core::DurationUnit;
+using core::durationUnit;
+using core::germanNumber;
+using core::trimmedNumber;
 
 namespace {
 
@@ -97,71 +105,10 @@ std::string at(double value)
     return core::fixedNumber(value, 1);
 }
 
-// German number format: "12.345,68".
-std::string german(double value, int decimals)
-{
-    const std::string digits = core::fixedNumber(std::abs(value), decimals);
-    const std::size_t point = digits.find('.');
-    const std::string whole = digits.substr(0, point);
-    std::string out = value < 0 && digits.find_first_not_of("0.") != std::string::npos ? "-" : "";
-    for (std::size_t k = 0; k < whole.size(); ++k) {
-        if (k > 0 && (whole.size() - k) % 3 == 0)
-            out += '.';
-        out += whole[k];
-    }
-    if (point != std::string::npos)
-        out += "," + digits.substr(point + 1);
-    return out;
-}
-
-// Without the zeros that say nothing after the decimal comma: "2,50" is "2,5", "1,00" is "1".
-std::string trimmed(std::string text)
-{
-    if (text.find(',') == std::string::npos)
-        return text;
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == ',')
-        text.pop_back();
-    return text;
-}
-
-struct Unit
-{
-    double nanoseconds;
-    const char* name;
-};
-
-// The unit in which a duration reads as 1 to 999.
-Unit unitFor(double nanoseconds)
-{
-    static constexpr std::array<Unit, 4> Units = {
-        {{1e9, "s"}, {1e6, "ms"}, {1e3, "µs"}, {1, "ns"}}};
-    for (const Unit& unit : Units)
-        if (nanoseconds >= unit.nanoseconds * 0.9995)
-            return unit;
-    return Units.back();
-}
-
-// A duration with three significant digits in its own unit: "45,2 µs".
-std::string duration(double nanoseconds)
-{
-    const Unit unit = unitFor(nanoseconds);
-    const double value = nanoseconds / unit.nanoseconds;
-    const int decimals = value < 9.995 ? 2 : value < 99.95 ? 1 : 0;
-    return german(value, decimals) + "\u00a0" + unit.name;
-}
-
-// An axis label: a round duration in the given unit, "2,5 ms".
-std::string tick(double nanoseconds, Unit unit)
-{
-    return trimmed(german(nanoseconds / unit.nanoseconds, 2)) + "\u00a0" + unit.name;
-}
-
 // Microseconds with three decimals, as in the CSV, in German format.
 std::string micro(double nanoseconds)
 {
-    return german(nanoseconds / 1000.0, 3);
+    return germanNumber(nanoseconds / 1000.0, 3);
 }
 
 // A step of 1, 2, 2.5 or 5 times a power of ten that divides 0..highest into about five parts.
@@ -348,7 +295,7 @@ std::string exponentMarkup(std::optional<double> exponent)
 {
     if (!exponent)
         return "–";
-    return "n<tspan dy=\"-6\" font-size=\"11\">" + escape(german(*exponent, 2)) + "</tspan>";
+    return "n<tspan dy=\"-6\" font-size=\"11\">" + escape(germanNumber(*exponent, 2)) + "</tspan>";
 }
 
 // The algorithms measured, in the order of the window's tabs.
@@ -396,8 +343,9 @@ std::string growthChart(const BatchResult& result, core::PresortMode presort)
             std::string("Mediandauer je Lauf über der Elementzahl, ") + presortCaption(presort));
     const LogAxis x(double(sizes.front()), double(sizes.back()), Left, Right);
     const LogAxis y(lowest, highest, Bottom, Top);
-    logGrid(svg, x, true, Top, Bottom, [](double n) { return german(n, 0); });
-    logGrid(svg, y, false, Left, Right, [](double ns) { return tick(ns, unitFor(ns)); });
+    logGrid(svg, x, true, Top, Bottom, [](double n) { return germanNumber(n, 0); });
+    logGrid(svg, y, false, Left, Right,
+            [](double ns) { return durationTick(ns, durationUnit(ns)); });
     svg.rect(Left, Top, Right - Left, Bottom - Top, "none",
              std::string(" stroke=\"") + AxisColour + "\" stroke-width=\"1\"");
     svg.text((Left + Right) / 2, Bottom + 42, "Elemente je Feld (n), logarithmisch", "middle");
@@ -499,7 +447,8 @@ std::string spreadChart(const std::string& title, const std::vector<const Algori
     }
     Svg svg(900, static_cast<int>(bottom + 34), title);
     const LogAxis x(lowest, std::max(highest, lowest), Left, Right);
-    logGrid(svg, x, true, Top, bottom, [](double ns) { return tick(ns, unitFor(ns)); });
+    logGrid(svg, x, true, Top, bottom,
+            [](double ns) { return durationTick(ns, durationUnit(ns)); });
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const AlgorithmSummary& s = *rows[k];
         const SeriesStyle& look = style(s.algorithm);
@@ -536,7 +485,7 @@ std::string sizesText(const std::vector<int>& sizes)
 {
     std::string text;
     for (std::size_t k = 0; k < sizes.size(); ++k)
-        text += (k == 0 ? "" : k + 1 == sizes.size() ? " und " : ", ") + german(sizes[k], 0);
+        text += (k == 0 ? "" : k + 1 == sizes.size() ? " und " : ", ") + germanNumber(sizes[k], 0);
     return text;
 }
 
@@ -622,10 +571,11 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
         "Ausgleichsgeraden durch die Mediane: 1 heißt linear, 2 quadratisch, n·log n liegt "
         "knapp über 1. Für einen Exponenten braucht es mindestens zwei Größen.</p>\n";
 
-    html += "<header class=\"part\"><h2>Die Algorithmen je Größe</h2>\n<p class=\"note\">Je "
-            "Größe der Median der Läufe, schnellster oben, mit dem Faktor zum schnellsten; darunter "
-            "die Streuung: die Linie reicht vom schnellsten zum langsamsten Lauf, der Kasten über "
-            "die mittlere Hälfte der Läufe (Quartile), der Strich steht beim Median.</p></header>\n";
+    html +=
+        "<header class=\"part\"><h2>Die Algorithmen je Größe</h2>\n<p class=\"note\">Je "
+        "Größe der Median der Läufe, schnellster oben, mit dem Faktor zum schnellsten; darunter "
+        "die Streuung: die Linie reicht vom schnellsten zum langsamsten Lauf, der Kasten über "
+        "die mittlere Hälfte der Läufe (Quartile), der Strich steht beim Median.</p></header>\n";
     for (const core::PresortMode presort : options.presorts) {
         for (const int n : sizes) {
             std::vector<const AlgorithmSummary*> rows;
@@ -645,29 +595,32 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                 comparisons.push_back(s->comparisons);
                 exchanges.push_back(s->exchanges);
             }
-            const std::string heading = german(n, 0) + " Elemente, " + presortCaption(presort);
+            const std::string heading =
+                germanNumber(n, 0) + " Elemente, " + presortCaption(presort);
             html += "<section class=\"size\">\n<h3>" + escape(heading) + "</h3>\n";
             const double fastest = medians.empty() ? 0 : medians.front();
-            html += "<figure>\n<figcaption>Median der Dauer je Lauf</figcaption>\n" +
-                    barChart(
-                        "Median der Dauer je Lauf, " + heading, order, medians,
-                        [fastest](double ns) {
-                            return fastest > 0 && ns > fastest
-                                       ? duration(ns) + " (" +
-                                             german(ns / fastest, ns < 100 * fastest ? 1 : 0) + "×)"
-                                       : duration(ns);
-                        },
-                        [](double ns, double top) { return tick(ns, unitFor(top)); }) +
-                    "</figure>\n";
+            html +=
+                "<figure>\n<figcaption>Median der Dauer je Lauf</figcaption>\n" +
+                barChart(
+                    "Median der Dauer je Lauf, " + heading, order, medians,
+                    [fastest](double ns) {
+                        return fastest > 0 && ns > fastest
+                                   ? durationText(ns) + " (" +
+                                         germanNumber(ns / fastest, ns < 100 * fastest ? 1 : 0) +
+                                         "×)"
+                                   : durationText(ns);
+                    },
+                    [](double ns, double top) { return durationTick(ns, durationUnit(top)); }) +
+                "</figure>\n";
             html += "<figure>\n<figcaption>Streuung der Läufe: Minimum, Quartile, Median, "
                     "Maximum</figcaption>\n" +
                     spreadChart("Streuung der Läufe, " + heading, rows) + "</figure>\n";
             if (options.count) {
                 const auto count = [](double value) {
-                    return german(value, 0);
+                    return germanNumber(value, 0);
                 };
                 const auto countTick = [](double value, double) {
-                    return trimmed(german(value, 1));
+                    return trimmedNumber(germanNumber(value, 1));
                 };
                 html += "<figure>\n<figcaption>Vergleiche je Lauf (Median)</figcaption>\n" +
                         barChart("Vergleiche je Lauf, " + heading, order, comparisons, count,
@@ -688,7 +641,7 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
     };
     std::string sizesList;
     for (std::size_t k = 0; k < options.sizes.size(); ++k)
-        sizesList += (k == 0 ? "" : ", ") + german(options.sizes[k], 0);
+        sizesList += (k == 0 ? "" : ", ") + germanNumber(options.sizes[k], 0);
     std::string presortList;
     for (std::size_t k = 0; k < options.presorts.size(); ++k)
         presortList += std::string(k == 0 ? "" : ", ") + presortCaption(options.presorts[k]) +
@@ -707,14 +660,14 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                                                      : "alle neun, jeder auf denselben Feldern"));
     html += item("Gezählt", options.count ? "Vergleiche und Vertauschungen, in eigenen Läufen"
                                           : "nichts (ohne --zaehlen)");
-    html +=
-        item("Prüfungen", failed == 0 ? escape("alle " + german(double(result.records.size()), 0) +
-                                               " Läufe sortiert, mit denselben Werten wie vorher")
-                                      : "<span class=\"failed\">" +
-                                            escape(german(double(failed), 0) + " von " +
-                                                   german(double(result.records.size()), 0) +
-                                                   " Läufen fehlgeschlagen") +
-                                            "</span>");
+    html += item("Prüfungen",
+                 failed == 0 ? escape("alle " + germanNumber(double(result.records.size()), 0) +
+                                      " Läufe sortiert, mit denselben Werten wie vorher")
+                             : "<span class=\"failed\">" +
+                                   escape(germanNumber(double(failed), 0) + " von " +
+                                          germanNumber(double(result.records.size()), 0) +
+                                          " Läufen fehlgeschlagen") +
+                                   "</span>");
     html += item("Gemessen", escape(localTime(result.start) + " bis " + localTime(result.end) +
                                     " (" + core::isoLocalTime(result.start) + ")"));
     html += item("Prozessor", escape(machine.processor + ", " + std::to_string(machine.cores) +
@@ -746,7 +699,7 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                     continue;
                 const std::optional<double> k = result.exponent(presort, algorithm);
                 html += std::string("<tr><td class=\"name\">") + presortCaption(presort) +
-                        "</td><td class=\"n\">" + german(n, 0) + "</td><td class=\"name\">" +
+                        "</td><td class=\"n\">" + germanNumber(n, 0) + "</td><td class=\"name\">" +
                         escape(caption(algorithm)) + "</td><td class=\"n\">" +
                         micro(double(s->durations.minimum)) + "</td><td class=\"n\">" +
                         micro(s->lowerQuartile) + "</td><td class=\"n\">" +
@@ -754,10 +707,10 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                         micro(s->durations.mean) + "</td><td class=\"n\">" +
                         micro(s->upperQuartile) + "</td><td class=\"n\">" +
                         micro(double(s->durations.maximum)) + "</td><td class=\"n\">" +
-                        (k ? "n<sup>" + german(*k, 2) + "</sup>" : "–") + "</td>";
+                        (k ? "n<sup>" + germanNumber(*k, 2) + "</sup>" : "–") + "</td>";
                 if (options.count)
-                    html += "<td class=\"n\">" + german(s->comparisons, 0) +
-                            "</td><td class=\"n\">" + german(s->exchanges, 0) + "</td>";
+                    html += "<td class=\"n\">" + germanNumber(s->comparisons, 0) +
+                            "</td><td class=\"n\">" + germanNumber(s->exchanges, 0) + "</td>";
                 html += "</tr>\n";
             }
     html += "</tbody>\n</table>\n</body>\n</html>\n";

@@ -27,16 +27,6 @@ template <class Number> double median(std::vector<Number> values)
 
 } // namespace
 
-double quantile(std::span<const std::int64_t> sorted, double p)
-{
-    if (sorted.empty())
-        return 0;
-    const double at = p * double(sorted.size() - 1);
-    const auto below = static_cast<std::size_t>(std::floor(at));
-    const std::size_t above = std::min(below + 1, sorted.size() - 1);
-    return double(sorted[below]) + (at - double(below)) * double(sorted[above] - sorted[below]);
-}
-
 bool BatchResult::allChecksPassed() const
 {
     return std::all_of(records.begin(), records.end(),
@@ -114,6 +104,8 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
             for (const core::Algorithm algorithm : algorithms) {
                 for (int r = 1; r <= runs; ++r)
                     std::copy_n(store->UnsortedArrays.array(r), n, store->SortedArrays.array(r));
+                core::warmUpSort(algorithm, store->UnsortedArrays.array(1), scratch.data(), n,
+                                 workspace);
                 const std::size_t first = result.records.size();
                 for (int r = 1; r <= runs; ++r) {
                     std::int32_t* a = store->SortedArrays.array(r);
@@ -144,8 +136,8 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                 summary.durations = core::summarize(durations);
                 std::vector<std::int64_t> sorted = durations;
                 std::sort(sorted.begin(), sorted.end());
-                summary.lowerQuartile = quantile(sorted, 0.25);
-                summary.upperQuartile = quantile(sorted, 0.75);
+                summary.lowerQuartile = core::quantile(sorted, 0.25);
+                summary.upperQuartile = core::quantile(sorted, 0.75);
 
                 // Counted after all timed runs of the algorithm, on fresh copies, so that the
                 // timed runs follow each other just as without counting.

@@ -72,6 +72,9 @@ std::vector<RunRecord> compareAlgorithms(const ArrayTable& table,
             record.algorithm = comparisonOrder(r, k);
             record.presort = settings.presort;
             record.elements = n;
+            // Each algorithm's first timed run is in array 1.
+            if (r == 1)
+                warmUpSort(record.algorithm, input, a.data(), n, workspace);
             std::copy_n(input, n, a.begin());
             if (hooks.beforeSort)
                 hooks.beforeSort(record.algorithm, r, {a.data(), size});

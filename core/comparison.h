@@ -48,7 +48,9 @@ int comparisonRunCount(const ComparisonSettings& settings);
 
 // Sorts a fresh copy of each of the arrays with each of the nine algorithms, array by array in
 // comparisonOrder, times and checks every run, and returns the records of the finished timed
-// runs in the order they ran. With counting, an array's counted runs come before its timed
+// runs in the order they ran. Before its first timed run each algorithm sorts a copy of the
+// first array once, untimed and unreported, so that its first run is measured like the others.
+// With counting, an array's counted runs come before its timed
 // ones, so that every record returned carries its counts. Once cancel is set no further run
 // starts, and the runs finished so far are returned. Only reads the table, which must not
 // change meanwhile.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
 
 namespace core {
 
@@ -31,6 +32,16 @@ DurationSummary summarize(std::span<const std::int64_t> durations)
         total += static_cast<double>(sorted[k]);
     summary.mean = total / static_cast<double>(count);
     return summary;
+}
+
+double quantile(std::span<const std::int64_t> sorted, double p)
+{
+    if (sorted.empty())
+        return 0;
+    const double at = p * double(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(at));
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return double(sorted[below]) + (at - double(below)) * double(sorted[above] - sorted[below]);
 }
 
 } // namespace core

@@ -18,4 +18,8 @@ struct DurationSummary
 // Summarises at most MaxArrays durations without allocating; an empty set gives all zeros.
 DurationSummary summarize(std::span<const std::int64_t> durations);
 
+// The value below which the share p of the sorted values lie, interpolated linearly between
+// neighbours as spreadsheets do (0 for none).
+double quantile(std::span<const std::int64_t> sorted, double p);
+
 } // namespace core

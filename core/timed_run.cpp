@@ -31,6 +31,13 @@ void timeSortRun(RunRecord& record, std::int32_t* a, SortWorkspace& workspace)
         std::chrono::duration_cast<std::chrono::nanoseconds>(finish - begin).count();
 }
 
+void warmUpSort(Algorithm algorithm, const std::int32_t* input, std::int32_t* copy, int n,
+                SortWorkspace& workspace)
+{
+    std::copy_n(input, n, copy);
+    sortAlone(algorithm, copy, n, workspace);
+}
+
 void checkSortRun(RunRecord& record, const std::int32_t* a, std::span<const std::int32_t> expected,
                   std::int32_t* scratch)
 {

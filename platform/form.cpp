@@ -1,5 +1,7 @@
 #include "platform/form.h"
 
+#include "platform/close_request.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -24,7 +26,10 @@ Form::Form(QSize clientSize, QWidget* parent)
     // bars take over.
     m_scroller->setWidgetResizable(true);
     resize(clientSize);
+    m_closeRequests = std::make_unique<CloseRequestWhileBlocked>(this);
 }
+
+Form::~Form() = default;
 
 void Form::setBottomWidget(QWidget* widget)
 {

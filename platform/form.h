@@ -3,10 +3,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <memory>
 
 class QScrollArea;
 
 namespace platform {
+
+class CloseRequestWhileBlocked;
 
 // A top-level window with a fixed-size client area. A widget anchored to the bottom edge (the
 // status bar) spans the window's width and stays on its bottom edge; when the window is made
@@ -17,12 +20,14 @@ namespace platform {
 // and hands it to no other control: the window keeps the keyboard, and Tab starts again from
 // the first control of the keyboard order. When it is first shown, the window keeps its
 // position where it fits its screen's available area, and is moved into it where not (see
-// placeWithin), its frame included once the window manager has drawn it.
+// placeWithin), its frame included once the window manager has drawn it. The window manager's
+// close request closes it also while a modal dialog blocks it.
 class Form : public QWidget
 {
     Q_OBJECT
 public:
     explicit Form(QSize clientSize, QWidget* parent = nullptr);
+    ~Form() override;
 
     // Where the controls go; the bottom widget is moved out of it by setBottomWidget().
     QWidget* clientArea() const { return m_client; }
@@ -50,6 +55,7 @@ private:
     QPointer<QPushButton> m_defaultButton;
     QSize m_clientSize;
     bool m_placed = false;
+    std::unique_ptr<CloseRequestWhileBlocked> m_closeRequests;
 };
 
 // Where a window's frame goes within a screen's available area: where it is when it fits

@@ -10,6 +10,10 @@
 SORTIERSTATISTIK_PACKAGES_run=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libcli11-dev
+    # The window manager's close request, read on X11.
+    libxcb1-dev
+    # Charts saved as SVG.
+    qt6-svg-dev
     # Spreadsheets (xlsx) from both programs.
     libxlsxwriter-dev
     fonts-liberation qt6-translations-l10n

@@ -1,19 +1,22 @@
 #include "app/comparison/comparison_dialog.h"
 
 #include "app/comparison/comparison_worker.h"
-#include "app/german_numbers.h"
 #include "app/comparison/median_chart.h"
+#include "app/files/save_results.h"
+#include "app/german_numbers.h"
+#include "core/german_text.h"
 #include "core/sort_algorithms.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTableWidget>
 #include <algorithm>
 #include <utility>
@@ -38,10 +41,10 @@ enum Column {
 const char* const Headers[ColumnCount][2] = {
     {"Algorithmus",              "die Algorithmen nach dem Median ihrer Laufzeiten, der schnellste zuerst"},
     {"Läufe",                    "wie viele Felder der Algorithmus sortiert hat"},
-    {"Minimum\n(ms)",            "die kürzeste Laufzeit in Millisekunden"},
-    {"Median\n(ms)",             "die mittlere Laufzeit in Millisekunden: die Hälfte der Läufe war kürzer"},
-    {"Maximum\n(ms)",            "die längste Laufzeit in Millisekunden"},
-    {"Summe\n(ms)",              "alle Laufzeiten zusammen in Millisekunden"},
+    {"Minimum",                  "die kürzeste Laufzeit"},
+    {"Median",                   "die mittlere Laufzeit: die Hälfte der Läufe war kürzer"},
+    {"Maximum",                  "die längste Laufzeit"},
+    {"Summe",                    "alle Laufzeiten zusammen"},
     {"Faktor",                   "der Median geteilt durch den Median des schnellsten Algorithmus"},
     {"Vergleiche\n(Median)",     "Vergleiche zweier Elemente je Lauf, Median über die Felder"},
     {"Vertauschungen\n(Median)", "Vertauschungen oder Umsetzungen von Elementen je Lauf, Median über die Felder"},
@@ -50,6 +53,18 @@ const char* const Headers[ColumnCount][2] = {
 // clang-format on
 
 const QColor FailedColour(200, 0, 0);
+const QColor ComparisonsColour(0, 110, 60);
+const QColor ExchangesColour(230, 150, 0);
+
+// The picture of the charts: the durations' chart, and the counts' beside it when counted.
+constexpr QSize DurationPicture{640, 360};
+constexpr QSize CountPicture{400, 360};
+constexpr int PictureHeading = 44;
+
+QString durationText(std::int64_t nanoseconds)
+{
+    return QString::fromStdString(core::durationText(double(nanoseconds)));
+}
 
 // A control that tests and tools find by its name.
 template <class T> T* named(const char* name, const QString& text, QWidget* parent)
@@ -92,9 +107,11 @@ ComparisonDialog::ComparisonDialog(const core::ArrayTable& table, core::Comparis
     createControls(presortCaption);
     setCounting(settings.count);
     m_recordsCounted = settings.count;
+    m_countChart->setVisible(m_recordsCounted);
     fillTable({});
-    // Smaller, the chart's labels would run into each other.
-    setMinimumSize(600, 600);
+    // Narrower, the chart's labels would run into each other; the height the table's rows and
+    // the charts need is the layout's.
+    setMinimumWidth(600);
     resize(900, 720);
 }
 
@@ -119,10 +136,11 @@ void ComparisonDialog::createControls(const QString& presortCaption)
                  "jedem der neun Algorithmen sortiert, die Reihenfolge wechselt von Feld zu Feld.")
                   .arg(german_numbers::integer(std::uint64_t(m_settings.arrays)), elements,
                        presortCaption);
-    auto* about =
+    m_what = what;
+    m_about =
         new QLabel(what + tr(" Jeder Lauf wird geprüft: aufsteigend, mit denselben Werten."), this);
-    about->setWordWrap(true);
-    layout->addWidget(about);
+    m_about->setWordWrap(true);
+    layout->addWidget(m_about);
 
     m_count = named<QCheckBox>("count", tr("Vergleiche und Vertauschungen &zählen"), this);
     m_count->setToolTip(tr("Gezählt wird in eigenen Läufen vor den gemessenen, so dass die "
@@ -151,13 +169,12 @@ void ComparisonDialog::createControls(const QString& presortCaption)
     m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tableView->horizontalHeader()->setStretchLastSection(true);
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // Tall enough for all nine rows while there is room; the chart takes the rest.
-    m_tableView->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    // Made small, the table still shows its header and three rows.
-    m_tableView->setMinimumHeight(m_tableView->horizontalHeader()->sizeHint().height() +
-                                  3 * m_tableView->verticalHeader()->defaultSectionSize() +
-                                  2 * m_tableView->frameWidth() +
-                                  m_tableView->horizontalScrollBar()->sizeHint().height());
+    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Whether the columns need a horizontal scroll bar changes with the dialog's width; the
+    // scroll bar learns it while the dialog is laid out, which must end before the table's
+    // height changes again.
+    connect(m_tableView->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            &ComparisonDialog::fitTableToRows, Qt::QueuedConnection);
 
     auto* chartPane = new QWidget(this);
     auto* chartLayout = new QVBoxLayout(chartPane);
@@ -171,28 +188,34 @@ void ComparisonDialog::createControls(const QString& presortCaption)
     axisRow->addWidget(m_logarithmic);
     axisRow->addStretch(1);
     chartLayout->addLayout(axisRow);
-    m_chart = new MedianChart(chartPane);
+    auto* charts = new QHBoxLayout;
+    m_chart = new MedianChart(MedianChart::Quantity::Duration, chartPane);
     m_chart->setObjectName(QStringLiteral("chart"));
-    chartLayout->addWidget(m_chart, 1);
+    charts->addWidget(m_chart, 3);
+    // Its rows stand beside the durations' rows of the same algorithms.
+    m_countChart = new MedianChart(MedianChart::Quantity::Count, chartPane);
+    m_countChart->setObjectName(QStringLiteral("countChart"));
+    m_countChart->setLabelsShown(false);
+    m_countChart->setSeries(
+        {{tr("Vergleiche"), ComparisonsColour}, {tr("Vertauschungen"), ExchangesColour}});
+    charts->addWidget(m_countChart, 2);
+    chartLayout->addLayout(charts, 1);
 
-    // The user decides how to share the height between the numbers and the picture.
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(m_tableView);
-    splitter->addWidget(chartPane);
-    splitter->setChildrenCollapsible(false);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    layout->addWidget(splitter, 1);
+    // The table shows all its rows; the charts take the rest of the height.
+    layout->addWidget(m_tableView);
+    layout->addWidget(chartPane, 1);
 
     auto* buttons = new QHBoxLayout;
     m_restart = named<QPushButton>("restart", tr("&Neu vergleichen"), this);
     m_cancel = named<QPushButton>("cancel", tr("&Abbrechen"), this);
     m_save = named<QPushButton>("save", tr("&Speichern …"), this);
+    m_saveChart = named<QPushButton>("saveChart", tr("&Diagramm speichern …"), this);
     m_close = named<QPushButton>("close", tr("S&chließen"), this);
     buttons->addWidget(m_restart);
     buttons->addWidget(m_cancel);
     buttons->addStretch(1);
     buttons->addWidget(m_save);
+    buttons->addWidget(m_saveChart);
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
 
@@ -206,8 +229,18 @@ void ComparisonDialog::createControls(const QString& presortCaption)
         m_cancel->setEnabled(false);
     });
     connect(m_save, &QPushButton::clicked, this, &ComparisonDialog::saveRuns);
+    connect(m_saveChart, &QPushButton::clicked, this, &ComparisonDialog::saveChart);
     connect(m_close, &QPushButton::clicked, this, &ComparisonDialog::reject);
     connect(m_logarithmic, &QRadioButton::toggled, m_chart, &MedianChart::setLogarithmic);
+    connect(m_logarithmic, &QRadioButton::toggled, m_countChart, &MedianChart::setLogarithmic);
+}
+
+void ComparisonDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // A wrapped text counts as one line in the dialog's minimum height; as many lines as it
+    // takes at this width keep the table from being squeezed onto the charts.
+    m_about->setMinimumHeight(m_about->heightForWidth(m_about->width()));
 }
 
 bool ComparisonDialog::isRunning() const
@@ -235,6 +268,8 @@ void ComparisonDialog::start()
     m_recordsCounted = m_settings.count;
     fillTable({});
     m_chart->setBars({});
+    m_countChart->setBars({});
+    m_countChart->setVisible(m_recordsCounted);
     m_worker = new ComparisonWorker(m_table, m_settings, m_hooks, this);
     connect(m_worker, &ComparisonWorker::progressed, this, &ComparisonDialog::showProgress);
     connect(m_worker, &ComparisonWorker::finished, this, &ComparisonDialog::showResult);
@@ -281,13 +316,19 @@ void ComparisonDialog::showResult()
     const std::vector<core::ComparisonRow> rows = core::summarizeComparison(m_records);
     fillTable(rows);
     QList<MedianChart::Bar> bars;
+    QList<MedianChart::Bar> counts;
     int failed = 0;
     for (const core::ComparisonRow& row : rows) {
-        bars.append(
-            {caption(row.algorithm), double(row.durations.median) / 1e6, row.failedRuns > 0});
+        const bool rowFailed = row.failedRuns > 0;
+        bars.append({caption(row.algorithm), {double(row.durations.median)}, rowFailed});
+        counts.append({caption(row.algorithm),
+                       {double(row.medianComparisons), double(row.medianExchanges)},
+                       rowFailed});
         failed += row.failedRuns;
     }
     m_chart->setBars(bars);
+    m_countChart->setBars(counts);
+    m_countChart->setVisible(m_recordsCounted);
 
     const int runs = int(m_records.size());
     const int planned = m_settings.arrays * core::AlgorithmCount;
@@ -318,6 +359,7 @@ void ComparisonDialog::fillTable(const std::vector<core::ComparisonRow>& rows)
         for (int r = 0; r < core::AlgorithmCount; ++r)
             m_tableView->setItem(r, NameColumn,
                                  new QTableWidgetItem(caption(static_cast<core::Algorithm>(r))));
+        fitTableToRows();
         return;
     }
     m_tableView->setRowCount(int(rows.size()));
@@ -336,10 +378,10 @@ void ComparisonDialog::fillTable(const std::vector<core::ComparisonRow>& rows)
         };
         set(NameColumn, caption(row.algorithm), Qt::AlignLeft);
         number(RunsColumn, german_numbers::integer(std::uint64_t(row.runs)));
-        number(MinimumColumn, german_numbers::milliseconds(double(row.durations.minimum)));
-        number(MedianColumn, german_numbers::milliseconds(double(row.durations.median)));
-        number(MaximumColumn, german_numbers::milliseconds(double(row.durations.maximum)));
-        number(SumColumn, german_numbers::milliseconds(double(row.totalNs)));
+        number(MinimumColumn, durationText(row.durations.minimum));
+        number(MedianColumn, durationText(row.durations.median));
+        number(MaximumColumn, durationText(row.durations.maximum));
+        number(SumColumn, durationText(row.totalNs));
         number(FactorColumn, german_numbers::significant(row.factor, 2));
         number(ComparisonsColumn, german_numbers::integer(row.medianComparisons));
         number(ExchangesColumn, german_numbers::integer(row.medianExchanges));
@@ -352,20 +394,69 @@ void ComparisonDialog::fillTable(const std::vector<core::ComparisonRow>& rows)
     }
 }
 
+void ComparisonDialog::fitTableToRows()
+{
+    m_tableView->resizeRowsToContents();
+    int height =
+        2 * m_tableView->frameWidth() + m_tableView->horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < m_tableView->rowCount(); ++r)
+        height += m_tableView->rowHeight(r);
+    // Columns wider than the dialog take a scroll bar under the last row, not over it.
+    if (m_tableView->horizontalScrollBar()->maximum() > 0)
+        height += m_tableView->horizontalScrollBar()->sizeHint().height();
+    if (height == m_tableView->height())
+        return;
+    m_tableView->setFixedHeight(height);
+    // At once, so that the dialog's minimum grows with the table and never squeezes it onto
+    // the charts.
+    layout()->activate();
+}
+
 void ComparisonDialog::saveRuns()
 {
     if (m_records.empty())
-        return;
-    const QString path = m_fileNames(this, tr("Läufe des Vergleichs speichern"),
-                                     QStringLiteral("vergleich.csv"), tr("CSV-Dateien (*.csv)"));
-    if (path.isEmpty())
         return;
     // Algorithm by algorithm, run by run, as the batch runner writes them.
     std::vector<core::RunRecord> runs = m_records;
     std::sort(runs.begin(), runs.end(), [](const core::RunRecord& x, const core::RunRecord& y) {
         return x.algorithm != y.algorithm ? x.algorithm < y.algorithm : x.run < y.run;
     });
-    save_file::write(this, path, core::runsToCsv(runs, m_recordsCounted));
+    save_file::saveRuns(this, m_fileNames, tr("Läufe des Vergleichs speichern"),
+                        QStringLiteral("vergleich"), runs, m_recordsCounted);
+}
+
+QSize ComparisonDialog::pictureSize() const
+{
+    const int width = DurationPicture.width() + (m_recordsCounted ? CountPicture.width() : 0);
+    return {width, PictureHeading + DurationPicture.height()};
+}
+
+void ComparisonDialog::paintPicture(QPainter& painter) const
+{
+    const QSize size = pictureSize();
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    QFont title = font();
+    title.setBold(true);
+    title.setPixelSize(std::max(title.pixelSize(), 13));
+    painter.setFont(title);
+    painter.setPen(Qt::black);
+    const QRect heading(8, 4, size.width() - 16, PictureHeading - 8);
+    painter.drawText(heading, Qt::AlignLeft | Qt::AlignTop, windowTitle());
+    painter.setFont(font());
+    painter.drawText(heading, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, m_what);
+    m_chart->paint(painter, QRect(QPoint(0, PictureHeading), DurationPicture));
+    if (m_recordsCounted)
+        m_countChart->paint(painter,
+                            QRect(QPoint(DurationPicture.width(), PictureHeading), CountPicture));
+}
+
+void ComparisonDialog::saveChart()
+{
+    if (m_records.empty())
+        return;
+    save_file::savePicture(this, m_fileNames, tr("Diagramm des Vergleichs speichern"),
+                           QStringLiteral("vergleich"), pictureSize(),
+                           [this](QPainter& painter) { paintPicture(painter); });
 }
 
 void ComparisonDialog::updateButtons()
@@ -375,4 +466,5 @@ void ComparisonDialog::updateButtons()
     m_cancel->setEnabled(running);
     m_count->setEnabled(!running);
     m_save->setEnabled(!running && !m_records.empty());
+    m_saveChart->setEnabled(!running && !m_records.empty());
 }

@@ -12,6 +12,7 @@ class ComparisonWorker;
 class MedianChart;
 class QCheckBox;
 class QLabel;
+class QPainter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -50,6 +51,9 @@ public slots:
     // Stops a comparison in progress (waiting for its run to end) and closes.
     void reject() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     // After a comparison has ended, completed or cancelled, and the table shows it.
     void comparisonEnded();
@@ -59,7 +63,11 @@ private:
     void showProgress(int done, int total);
     void showResult();
     void fillTable(const std::vector<core::ComparisonRow>& rows);
+    void fitTableToRows();
     void saveRuns();
+    void saveChart();
+    QSize pictureSize() const;
+    void paintPicture(QPainter& painter) const;
     void updateButtons();
 
     const core::ArrayTable& m_table;
@@ -73,7 +81,10 @@ private:
     // "Abbrechen" was pressed and the run in progress is being waited for.
     bool m_stopping = false;
     QElapsedTimer m_clock;
+    // What is compared, for the saved picture.
+    QString m_what;
 
+    QLabel* m_about = nullptr;
     QCheckBox* m_count = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_status = nullptr;
@@ -81,8 +92,10 @@ private:
     QRadioButton* m_linear = nullptr;
     QRadioButton* m_logarithmic = nullptr;
     MedianChart* m_chart = nullptr;
+    MedianChart* m_countChart = nullptr;
     QPushButton* m_restart = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_save = nullptr;
+    QPushButton* m_saveChart = nullptr;
     QPushButton* m_close = nullptr;
 };

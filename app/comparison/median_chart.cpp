@@ -1,6 +1,8 @@
 #include "app/comparison/median_chart.h"
 
+#include "app/chart_axis.h"
 #include "app/german_numbers.h"
+#include "core/german_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,44 +22,34 @@ constexpr int TextGap = 6;
 // Bars stop growing at this height, so that few bars do not look like walls.
 constexpr double MaxBarHeight = 22.0;
 
-// The smallest of 1, 2 and 5 times a power of ten that is at least value.
-double niceStep(double value)
+QString fromUtf8(const std::string& text)
 {
-    const double magnitude = std::pow(10.0, std::floor(std::log10(value)));
-    for (const double factor : {1.0, 2.0, 5.0})
-        if (factor * magnitude >= value * (1 - 1e-9))
-            return factor * magnitude;
-    return 10 * magnitude;
-}
-
-// A tick value with as few decimals as show it exactly: 0,001, 0,5, 20, 1.000.
-QString exactText(double value)
-{
-    int decimals = 0;
-    while (decimals < 6) {
-        const double scaled = value * std::pow(10.0, decimals);
-        if (std::abs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, std::abs(scaled)))
-            break;
-        ++decimals;
-    }
-    return german_numbers::locale().toString(value, 'f', decimals);
-}
-
-QString valueText(double milliseconds)
-{
-    return german_numbers::significant(milliseconds, 6) + QStringLiteral(" ms");
+    return QString::fromStdString(text);
 }
 
 } // namespace
 
-MedianChart::MedianChart(QWidget* parent) : QWidget(parent)
+MedianChart::MedianChart(Quantity quantity, QWidget* parent)
+    : QWidget(parent), m_quantity(quantity), m_series{{QString(), BarColour}}
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void MedianChart::setSeries(const QList<Series>& series)
+{
+    m_series = series;
+    update();
 }
 
 void MedianChart::setBars(const QList<Bar>& bars)
 {
     m_bars = bars;
+    update();
+}
+
+void MedianChart::setLabelsShown(bool shown)
+{
+    m_labelsShown = shown;
     update();
 }
 
@@ -72,45 +64,48 @@ void MedianChart::setLogarithmic(bool logarithmic)
 QSize MedianChart::sizeHint() const
 {
     const int rows = std::max<int>(int(m_bars.size()), 9);
-    return {640, rows * 26 + 3 * fontMetrics().height() + 2 * Margin};
+    return {m_labelsShown ? 640 : 400, rows * 26 + 3 * fontMetrics().height() + 2 * Margin};
 }
 
 QSize MedianChart::minimumSizeHint() const
 {
     // Nine labels one above the other without touching, and the axis below them.
     const int line = fontMetrics().height();
-    return {320, 9 * (line + 2) + 2 * line + TextGap + 2 * Margin};
+    return {m_labelsShown ? 320 : 200, 9 * (line + 2) + 2 * line + TextGap + 2 * Margin};
 }
 
 MedianChart::Axis MedianChart::axis() const
 {
     Axis axis;
+    double smallest = 0.0;
+    double largest = 0.0;
+    for (const Bar& bar : m_bars)
+        for (const double value : bar.values) {
+            if (value > 0)
+                smallest = smallest > 0 ? std::min(smallest, value) : value;
+            largest = std::max(largest, value);
+        }
     if (m_logarithmic) {
-        double smallest = 0.0;
-        double largest = 0.0;
-        for (const Bar& bar : m_bars)
-            if (bar.milliseconds > 0) {
-                smallest = smallest > 0 ? std::min(smallest, bar.milliseconds) : bar.milliseconds;
-                largest = std::max(largest, bar.milliseconds);
-            }
         if (largest <= 0) {
             smallest = 1.0;
             largest = 10.0;
         }
-        // A decade below the smallest bar's, unless that bar would start almost at the axis.
-        const int lowExponent = int(std::floor(std::log10(smallest) - 0.03));
+        // A decade below the smallest bar's, unless that bar would start almost at the axis;
+        // counts start at 1 at the lowest.
+        int lowExponent = int(std::floor(std::log10(smallest) - 0.03));
+        if (m_quantity == Quantity::Count)
+            lowExponent = std::max(lowExponent, 0);
         const int highExponent = std::max(int(std::ceil(std::log10(largest))), lowExponent + 1);
         axis.low = std::pow(10.0, lowExponent);
         axis.high = std::pow(10.0, highExponent);
         for (int e = lowExponent; e <= highExponent; ++e)
             axis.ticks.append(std::pow(10.0, e));
     } else {
-        double largest = 0.0;
-        for (const Bar& bar : m_bars)
-            largest = std::max(largest, bar.milliseconds);
         if (largest <= 0)
-            largest = 1.0;
-        const double step = niceStep(largest / 4);
+            largest = m_quantity == Quantity::Duration ? 1e6 : 1.0;
+        double step = chart_axis::niceStep(largest / 4);
+        if (m_quantity == Quantity::Count)
+            step = std::max(step, 1.0);
         axis.low = 0.0;
         axis.high = std::ceil(largest / step * (1 - 1e-9)) * step;
         for (int k = 0; k * step <= axis.high * (1 + 1e-9); ++k)
@@ -130,52 +125,100 @@ double MedianChart::fraction(const Axis& axis, double value) const
     return std::clamp(value / axis.high, 0.0, 1.0);
 }
 
-QRectF MedianChart::plotArea() const
+QString MedianChart::valueText(double value) const
+{
+    return m_quantity == Quantity::Duration ? fromUtf8(core::durationText(value))
+                                            : german_numbers::integer(std::uint64_t(value));
+}
+
+QString MedianChart::valuesText(const Bar& bar) const
+{
+    QStringList texts;
+    for (const double value : bar.values)
+        texts << valueText(value);
+    return texts.join(QStringLiteral(" / "));
+}
+
+QString MedianChart::tickText(double value, const Axis& axis) const
+{
+    if (m_quantity == Quantity::Count)
+        return fromUtf8(core::germanNumber(value, 0));
+    // A linear axis reads in the unit of its end, a logarithmic one each decade in its own.
+    const core::DurationUnit unit = core::durationUnit(m_logarithmic ? value : axis.high);
+    return fromUtf8(core::durationTick(value, unit));
+}
+
+QString MedianChart::axisCaption() const
+{
+    const QString axis = m_logarithmic ? tr("logarithmische Achse") : tr("lineare Achse");
+    return tr("Median je Lauf, %1").arg(axis);
+}
+
+QRectF MedianChart::plotArea(const QRect& area) const
 {
     const QFontMetrics metrics = fontMetrics();
     int labels = 0;
     int values = 0;
     for (const Bar& bar : m_bars) {
-        labels = std::max(labels, metrics.horizontalAdvance(bar.label));
-        values = std::max(values, metrics.horizontalAdvance(valueText(bar.milliseconds)));
+        if (m_labelsShown)
+            labels = std::max(labels, metrics.horizontalAdvance(bar.label));
+        values = std::max(values, metrics.horizontalAdvance(valuesText(bar)));
     }
-    const double left = Margin + labels + TextGap;
-    const double right = width() - Margin - values - TextGap;
+    const double left = area.left() + Margin + (m_labelsShown ? labels + TextGap : 0);
+    const double right = area.right() + 1 - Margin - values - TextGap;
     // Below the plot: the tick labels and the axis caption.
-    const double bottom = height() - Margin - 2 * metrics.height() - TextGap;
-    return QRectF(QPointF(left, Margin), QPointF(std::max(right, left + 1), bottom));
+    const double bottom = area.bottom() + 1 - Margin - 2 * metrics.height() - TextGap;
+    return QRectF(QPointF(left, area.top() + Margin), QPointF(std::max(right, left + 1), bottom));
 }
 
-QRectF MedianChart::barRect(int k) const
+QRectF MedianChart::barRect(int k, int series) const
 {
-    if (k < 0 || k >= m_bars.size())
+    return barRect(rect(), k, series);
+}
+
+QRectF MedianChart::barRect(const QRect& area, int k, int series) const
+{
+    const int count = int(m_series.size());
+    if (k < 0 || k >= m_bars.size() || series < 0 || series >= count ||
+        series >= m_bars[k].values.size())
         return {};
-    const QRectF plot = plotArea();
+    const QRectF plot = plotArea(area);
     const double slot = plot.height() / double(m_bars.size());
-    const double height = std::min(slot * 0.7, MaxBarHeight);
-    const double top = plot.top() + k * slot + (slot - height) / 2;
-    const double length = fraction(axis(), m_bars[k].milliseconds) * plot.width();
+    const double height = std::min(slot * 0.7, MaxBarHeight) / count;
+    const double top = plot.top() + k * slot + (slot - height * count) / 2 + series * height;
+    const double length = fraction(axis(), m_bars[k].values[series]) * plot.width();
     return QRectF(plot.left(), top, length, height);
 }
 
 void MedianChart::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().base());
+    paint(painter, rect());
+}
+
+void MedianChart::paint(QPainter& painter, const QRect& area) const
+{
+    painter.save();
+    painter.setFont(font());
+    painter.fillRect(area, palette().base());
     painter.setPen(palette().mid().color());
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
     const QFontMetrics metrics = fontMetrics();
     const QColor text = palette().text().color();
 
     if (m_bars.isEmpty()) {
         painter.setPen(palette().placeholderText().color());
-        painter.drawText(rect(), Qt::AlignCenter,
-                         tr("Hier erscheinen die Mediane der Laufzeiten."));
+        painter.drawText(
+            area, Qt::AlignCenter | Qt::TextWordWrap,
+            m_quantity == Quantity::Duration
+                ? tr("Hier erscheinen die Mediane der Laufzeiten.")
+                : tr("Hier erscheinen die Mediane der Vergleiche und Vertauschungen."));
+        painter.restore();
         return;
     }
 
     const Axis scale = axis();
-    const QRectF plot = plotArea();
+    const QRectF plot = plotArea(area);
 
     // On the logarithmic axis, faint lines at 2 and 5 times each power of ten help to read it.
     if (m_logarithmic) {
@@ -193,9 +236,10 @@ void MedianChart::paintEvent(QPaintEvent* /*event*/)
         const double x = plot.left() + fraction(scale, tick) * plot.width();
         painter.setPen(GridColour);
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        const QString label = exactText(tick);
+        const QString label = tickText(tick, scale);
         const double width = metrics.horizontalAdvance(label);
-        const double labelLeft = std::clamp(x - width / 2, 0.0, double(this->width()) - width);
+        const double labelLeft =
+            std::clamp(x - width / 2, double(area.left()), double(area.right() + 1) - width);
         if (labelLeft < lastLabelRight + TextGap)
             continue;
         painter.setPen(text);
@@ -205,20 +249,46 @@ void MedianChart::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(text);
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.topLeft(), plot.bottomLeft());
-    const QString caption = m_logarithmic ? tr("Median je Lauf in ms, logarithmische Achse")
-                                          : tr("Median je Lauf in ms, lineare Achse");
-    painter.drawText(
-        QRectF(0, plot.bottom() + TextGap + metrics.height(), width(), metrics.height()),
-        Qt::AlignHCenter | Qt::AlignTop, caption);
+
+    // The caption under the axis, after a legend when there are several series.
+    const double captionTop = plot.bottom() + TextGap + metrics.height();
+    // A legend says what the bars of several series are; the axis is the durations' chart's.
+    const QString caption = m_series.size() > 1 ? QString() : axisCaption();
+    double legendWidth = 0;
+    const int swatch = metrics.ascent() - 2;
+    if (m_series.size() > 1)
+        for (const Series& series : m_series)
+            legendWidth += swatch + 4 + metrics.horizontalAdvance(series.name) + 2 * TextGap;
+    // The legend's last gap is no part of it.
+    legendWidth = std::max(0.0, legendWidth - 2 * TextGap);
+    double x = area.left() + (area.width() - legendWidth - metrics.horizontalAdvance(caption)) / 2;
+    if (m_series.size() > 1)
+        for (const Series& series : m_series) {
+            painter.fillRect(
+                QRectF(x, captionTop + (metrics.height() - swatch) / 2, swatch, swatch),
+                series.colour);
+            x += swatch + 4;
+            painter.drawText(QPointF(x, captionTop + metrics.ascent()), series.name);
+            x += metrics.horizontalAdvance(series.name) + 2 * TextGap;
+        }
+
+    painter.drawText(QPointF(x, captionTop + metrics.ascent()), caption);
 
     for (int k = 0; k < m_bars.size(); ++k) {
         const Bar& bar = m_bars[k];
-        const QRectF where = barRect(k);
-        const QColor colour = bar.failed ? FailedColour : BarColour;
-        painter.fillRect(where, colour);
-        const double middle = where.center().y() - metrics.height() / 2.0 + metrics.ascent();
+        QRectF row;
+        for (int s = 0; s < m_series.size() && s < bar.values.size(); ++s) {
+            const QRectF where = barRect(area, k, s);
+            painter.fillRect(where, bar.failed ? FailedColour : m_series[s].colour);
+            row = s == 0 ? where : row.united(where);
+        }
+        // The row's values on one line right of its longest bar: lines of their own would
+        // overlap where the bars share a row.
+        const double middle = row.center().y() - metrics.height() / 2.0 + metrics.ascent();
         painter.setPen(bar.failed ? FailedColour : text);
-        painter.drawText(QPointF(Margin, middle), bar.label);
-        painter.drawText(QPointF(where.right() + TextGap, middle), valueText(bar.milliseconds));
+        painter.drawText(QPointF(row.right() + TextGap, middle), valuesText(bar));
+        if (m_labelsShown)
+            painter.drawText(QPointF(area.left() + Margin, middle), bar.label);
     }
+    painter.restore();
 }

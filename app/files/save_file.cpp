@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -69,23 +70,57 @@ void writeJob(Job& job)
 
 } // namespace
 
-QString askWithFileDialog(QWidget* parent, const QString& title, const QString& suggestedName,
-                          const QString& filter)
+QString suffixOf(const QString& filter)
 {
-    QFileDialog dialog(parent, title, QDir(lastFolder()).filePath(suggestedName), filter);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+Choice askWithFileDialog(QWidget* parent, const QString& title, const QString& suggestedName,
+                         const QStringList& filters)
+{
+    QFileDialog dialog(parent, title, QDir(lastFolder()).filePath(suggestedName));
     // The desktop's own dialog would speak the desktop's language, not the program's.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QRegularExpressionMatch suffix =
-        QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
-    if (suffix.hasMatch())
-        dialog.setDefaultSuffix(suffix.captured(1));
+    dialog.setNameFilters(filters);
+    const auto useFilter = [&dialog, &filters](const QString& filter) {
+        const QString suffix = suffixOf(filter);
+        dialog.setDefaultSuffix(suffix);
+        // The name typed so far takes the new filter's suffix in place of another filter's.
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr || suffix.isEmpty())
+            return;
+        const QString text = name->text();
+        for (const QString& other : filters) {
+            const QString old = QLatin1Char('.') + suffixOf(other);
+            if (old.size() > 1 && text.endsWith(old, Qt::CaseInsensitive)) {
+                name->setText(text.chopped(old.size()) + QLatin1Char('.') + suffix);
+                return;
+            }
+        }
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, useFilter);
+    if (!filters.isEmpty()) {
+        dialog.selectNameFilter(filters.constFirst());
+        dialog.setDefaultSuffix(suffixOf(filters.constFirst()));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString path = dialog.selectedFiles().constFirst();
     lastFolder() = QFileInfo(path).absolutePath();
-    return path;
+    return {path, std::max<int>(0, int(filters.indexOf(dialog.selectedNameFilter())))};
+}
+
+int formatOf(const Choice& choice, const QStringList& filters)
+{
+    const QString suffix = QFileInfo(choice.path).suffix();
+    for (int k = 0; k < filters.size(); ++k)
+        if (!suffix.isEmpty() && suffix.compare(suffixOf(filters[k]), Qt::CaseInsensitive) == 0)
+            return k;
+    return choice.filter;
 }
 
 bool write(QWidget* parent, const QString& path, std::string_view content)

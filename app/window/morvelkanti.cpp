@@ -6,6 +6,7 @@
 #include "core/fill.h"
 #include "core/random.h"
 #include "core/sort_algorithms.h"
+#include "core/sort_workspace.h"
 #include "core/time_stamp.h"
 #include "platform/bit_button.h"
 #include "platform/date_time_texts.h"
@@ -407,6 +408,23 @@ private:
     qint64 m_lastPoll = 0;
 };
 
+// One untimed sort of a copy of array 1 before run 1, so that run 1 is measured like the
+// others: through the same progress path as the runs, whose code is as cold as the caches
+// before it, but onto bars that are never shown, and with no stamps. The copy is sorted in
+// array 1's place in SortedArrays, which is then filled again.
+void warmUp(core::ArrayStore& store, core::SortWorkspace& workspace, platform::InputHold& hold,
+            core::Algorithm algorithm, int elements)
+{
+    platform::ProgressBar passBar;
+    platform::ProgressBar stepBar;
+    SortProgress progress(passBar, stepBar, hold);
+    std::int32_t* copy = store.SortedArrays.array(1);
+    std::copy_n(store.UnsortedArrays.array(1), elements, copy);
+    core::sortRun(algorithm, copy, elements, workspace, progress);
+    progress.flushStep();
+    std::copy_n(store.UnsortedArrays.array(1), elements, copy);
+}
+
 } // namespace
 
 TForm1::TForm1(Services services, QWidget* parent)
@@ -668,6 +686,8 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
     writeStartText();
     const int tab = TabControlAlgorithm->tabIndex();
     m_lastSort.tab = tab;
+    m_lastSort.presort = RadioGroupPresort->itemIndex();
+    m_lastSort.elements = m_store.ElementCount;
     m_lastSort.finishedRuns = 0;
     if (tab >= 0 && tab < core::AlgorithmCount) {
         const auto algorithm = static_cast<core::Algorithm>(tab);
@@ -685,6 +705,7 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
         const core::TextLayout layout{shown.datePattern.toStdString(),
                                       shown.timePattern.toStdString(), shown.amText.toStdString(),
                                       shown.pmText.toStdString()};
+        warmUp(m_store, *m_workspace, hold, algorithm, elements);
         for (std::uint16_t run = 1; run <= runs; ++run) {
             ProgressBarSort->setPosition(run);
             hold.poll();
@@ -710,8 +731,9 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
             m_lastSort.finishedRuns = run;
             stamp(core::StampKind::End, run, layout);
         }
+        m_lastSort.charted = true;
         run_chart::draw(ImageCoordinats->canvas(),
-                        std::span<const std::int64_t>(m_store.RunDurations.begin(), runs));
+                        run_chart::ofLastSort(m_lastSort, m_store, *RadioGroupPresort));
     }
     writeStopText();
     showShownArray(true);
@@ -777,6 +799,7 @@ void TForm1::BitBtnRetryClick(QObject* /*Sender*/)
     LabelNumberSorted->setVisible(false);
     LabelNumberSorted->setCaption(QStringLiteral("1"));
     StatusBarStat->setPanelText(1, QStringLiteral("   letzter Programmstopp nicht verfügbar"));
+    m_lastSort.charted = false;
     run_chart::clear(ImageCoordinats->canvas());
 }
 

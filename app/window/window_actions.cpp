@@ -1,13 +1,15 @@
 #include "app/window/window_actions.h"
 
 #include "app/comparison/comparison_dialog.h"
+#include "app/files/save_results.h"
+#include "app/window/run_chart.h"
 #include "core/array_store.h"
 #include "core/timed_run.h"
 #include "platform/image.h"
 #include "platform/radio_group.h"
 
 #include <QAction>
-#include <QBuffer>
+#include <QEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +61,7 @@ WindowActions::WindowActions(const Window& window, const core::ArrayStore& store
     });
     for (QPushButton* button : QList<QPushButton*>{m_window.sort} + m_window.abortAndRetry)
         connect(button, &QPushButton::clicked, this, &WindowActions::refresh);
+    m_window.window->installEventFilter(this);
     refresh();
 }
 
@@ -133,22 +136,24 @@ void WindowActions::saveRuns()
     refresh();
     if (!m_saveRuns->isEnabled())
         return;
-    const QString path = m_fileNames(m_window.window, tr("Laufzeiten speichern"),
-                                     QStringLiteral("laufzeiten.csv"), tr("CSV-Dateien (*.csv)"));
-    if (!path.isEmpty())
-        save_file::write(m_window.window, path, core::runsToCsv(lastSortRuns(), false));
+    save_file::saveRuns(m_window.window, m_fileNames, tr("Laufzeiten speichern"),
+                        QStringLiteral("laufzeiten"), lastSortRuns(), false);
 }
 
 void WindowActions::saveChart()
 {
-    const QString path = m_fileNames(m_window.window, tr("Diagramm speichern"),
-                                     QStringLiteral("diagramm.png"), tr("PNG-Bilder (*.png)"));
-    if (path.isEmpty())
-        return;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    m_window.chart->canvas().bitmap().save(&buffer, "PNG");
-    save_file::write(m_window.window, path,
-                     std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const run_chart::Chart chart =
+        run_chart::ofLastSort(*m_window.lastSort, m_store, *m_window.presort);
+    save_file::savePicture(m_window.window, m_fileNames, tr("Diagramm speichern"),
+                           QStringLiteral("diagramm"), run_chart::PictureSize,
+                           [&chart](QPainter& painter) { run_chart::paint(painter, chart); });
+}
+
+bool WindowActions::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing the window closes the dialog too, which stops its comparison after the run in
+    // progress.
+    if (watched == m_window.window && event->type() == QEvent::Close && m_dialog)
+        m_dialog->reject();
+    return QObject::eventFilter(watched, event);
 }

@@ -30,8 +30,11 @@ class RadioGroup;
 // output area and through keyboard shortcuts that work without the menu:
 // - "Alle Algorithmen vergleichen …" (Ctrl+Umschalt+V) opens the comparison dialog on the
 //   filled arrays, from a fill until an abort or a retry;
-// - "Laufzeiten speichern …" (Ctrl+S) writes the last sort's runs as CSV, after a sort;
-// - "Diagramm speichern …" (Ctrl+Umschalt+D) writes the run chart as PNG.
+// - "Laufzeiten speichern …" (Ctrl+S) writes the last sort's runs as CSV or as a workbook,
+//   after a sort;
+// - "Diagramm speichern …" (Ctrl+Umschalt+D) writes the run chart as a picture with title,
+//   axes and caption, as PNG or SVG.
+// Closing the window closes the dialog with it.
 // The entries follow the window's state after each of its commands; the window itself is
 // left exactly as it is.
 class WindowActions : public QObject
@@ -77,6 +80,9 @@ public:
 
     // The last sort's runs as the batch runner writes them, each checked against its array.
     std::vector<core::RunRecord> lastSortRuns() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showMenu(QWidget* from, const QPoint& position);

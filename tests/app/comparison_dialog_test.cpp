@@ -1,5 +1,6 @@
 // The context menu's entries through the working cycle, and the comparison dialog: the same
 // input for every algorithm, the window left as it was, and cancelling.
+#include "app/comparison/median_chart.h"
 #include "comparison_fixture.h"
 #include "core/sort_algorithms.h"
 #include "core/sort_counting.h"
@@ -8,10 +9,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <map>
 #include <utility>
@@ -294,6 +300,87 @@ TEST_F(ComparisonDialogTest, KeysHeldDuringASortStopAtTheDialogTheyOpen)
     testing_support::expectOnlyChanged(sorted, windowState(), {});
     waitForEnd(dialog);
     closeDialog(dialog);
+}
+
+// With two arrays of ten elements counted, in the dialog at its smallest: every duration reads
+// in the unit that makes it 1 to 999 (no "0,000230 ms"), the table shows all nine rows above
+// its horizontal scroll bar, and the counts get their chart beside the durations' one, which
+// can be saved as a picture of both.
+TEST_F(ComparisonDialogTest, ShortRunsReadInTheirUnitAndEveryRowShows)
+{
+    fill(2, 0);
+    ComparisonDialog* dialog = openComparison();
+    ASSERT_NE(dialog, nullptr);
+    waitForEnd(dialog);
+    auto* counts = dialog->findChild<MedianChart*>(QStringLiteral("countChart"));
+    ASSERT_NE(counts, nullptr);
+    EXPECT_FALSE(counts->isVisible());
+    dialog->findChild<QCheckBox*>(QStringLiteral("count"))->setChecked(true);
+    compareAgain(dialog);
+    dialog->resize(dialog->minimumSize());
+    // The minimum grows once the scroll bar and the wrapped text have taken their room.
+    for (int k = 0; k < 3; ++k)
+        QApplication::processEvents();
+
+    const QRegularExpression duration(QStringLiteral("^[1-9]\\d{0,2}(,\\d+)?\u00a0(ns|µs|ms|s)$"));
+    QTableWidget* rows = table(dialog);
+    ASSERT_EQ(rows->rowCount(), core::AlgorithmCount);
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        for (int column = 2; column <= 5; ++column)
+            EXPECT_TRUE(duration.match(cell(dialog, r, column)).hasMatch())
+                << cell(dialog, r, column).toStdString();
+        EXPECT_LE(rows->visualItemRect(rows->item(r, 0)).bottom(), rows->viewport()->height())
+            << "row " << r + 1 << " is hidden";
+    }
+    EXPECT_TRUE(rows->horizontalScrollBar()->isVisible()) << "the case the rows must beat";
+    EXPECT_LT(rows->geometry().bottom(),
+              dialog->findChild<QWidget*>(QStringLiteral("linear"))->mapTo(dialog, QPoint()).y())
+        << "the table stands above the charts, not on them";
+
+    EXPECT_TRUE(counts->isVisible());
+    ASSERT_EQ(counts->bars().size(), core::AlgorithmCount);
+    const auto* times = dialog->findChild<MedianChart*>(QStringLiteral("chart"));
+    EXPECT_EQ(counts->height(), times->height());
+    for (int k = 0; k < core::AlgorithmCount; ++k) {
+        EXPECT_EQ(counts->bars()[k].label, times->bars()[k].label);
+        const QString name = cell(dialog, k, 0);
+        EXPECT_EQ(times->bars()[k].label, name);
+        EXPECT_EQ(QString::number(qulonglong(counts->bars()[k].values[0])),
+                  cell(dialog, k, 7).remove(u'.'));
+    }
+
+    answer = QDir::temp().filePath(QStringLiteral("sortierstatistik-vergleich-test.png"));
+    QTest::mouseClick(button(dialog, "saveChart"), Qt::LeftButton);
+    const QImage picture(answer, "PNG");
+    QFile::remove(answer);
+    EXPECT_EQ(picture.size(), QSize(2 * (640 + 400), 2 * (44 + 360)));
+    closeDialog(dialog);
+}
+
+// The window's close box while the dialog compares closes both: the comparison stops after the
+// run in progress, and nothing is left running.
+TEST_F(ComparisonDialogTest, ClosingTheWindowClosesTheDialog)
+{
+    fill(40, 5);
+    ComparisonDialog* dialog = openComparison();
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<ComparisonDialog> open(dialog);
+    auto* progress = dialog->findChild<QProgressBar*>(QStringLiteral("progress"));
+    bool requested = false;
+    bool runningAfter = true;
+    QObject::connect(progress, &QProgressBar::valueChanged, dialog, [&](int done) {
+        if (done < 2 || requested)
+            return;
+        requested = true;
+        QCloseEvent request;
+        QCoreApplication::sendEvent(form->windowHandle(), &request);
+        runningAfter = open && open->isRunning();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(requested, 60000);
+    EXPECT_FALSE(runningAfter);
+    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());
 }
 
 } // namespace

@@ -26,11 +26,12 @@ protected:
     {
         platform::setErrorPresenter(
             [this](const QString&, const QString& text) { errors << text; });
-        actions()->setFileNameSource(
-            [this](QWidget*, const QString& title, const QString& suggested, const QString&) {
-                asked << title + QStringLiteral(": ") + suggested;
-                return answer;
-            });
+        actions()->setFileNameSource([this](QWidget*, const QString& title,
+                                            const QString& suggested, const QStringList& filters) {
+            asked << title + QStringLiteral(": ") + suggested;
+            offered = filters;
+            return save_file::Choice{answer, answerFilter};
+        });
         form->show();
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -117,7 +118,10 @@ protected:
         return s;
     }
 
+    // The file name and the filter the user chooses, and the filters offered last.
     QString answer;
+    int answerFilter = 0;
+    QStringList offered;
     QStringList asked;
     QStringList errors;
 };

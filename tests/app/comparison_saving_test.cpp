@@ -1,14 +1,24 @@
-// Saving from the window and the comparison dialog: the runs as the batch runner's CSV, the
-// chart as PNG, failures that show why and keep what was there, and Qt's German texts.
+// Saving from the window and the comparison dialog: the runs as the batch runner's CSV or
+// workbook, the charts as PNG or SVG, the file dialog's suffix following its filter, failures
+// that show why and keep what was there, and Qt's German texts.
+#include "app/files/save_results.h"
 #include "app/german_qt.h"
 #include "comparison_fixture.h"
 #include "core/run_record.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -39,6 +49,23 @@ protected:
         return rows;
     }
 
+    // The sheet "Läufe" of a workbook as openpyxl reads it: its rows, each a list of cells
+    // with "value" and "type"; empty when it cannot be read.
+    static QJsonArray workbookRuns(const QString& path)
+    {
+        // openpyxl goes by the suffix; the content decides here.
+        const QString copy = path + QStringLiteral(".gelesen.xlsx");
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(READ_WORKBOOK), copy});
+        if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+            return {};
+        const QJsonObject book = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+        return book[QStringLiteral("content")][QStringLiteral("Läufe")][QStringLiteral("rows")]
+            .toArray();
+    }
+
     QTemporaryDir folder;
 };
 
@@ -55,6 +82,8 @@ TEST_F(SavingTest, WindowRunsReadBackAsTheBatchRunnersCsv)
     press(Qt::Key_S, Qt::ControlModifier);
 
     EXPECT_EQ(asked, QStringList{QStringLiteral("Laufzeiten speichern: laufzeiten.csv")});
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("CSV-Dateien (*.csv)"),
+                                    QStringLiteral("Excel-Arbeitsmappen (*.xlsx)")}));
     const std::vector<QStringList> rows = csvRows(answer);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].join(u','), QStringLiteral("lauf,algorithmus,vorsortierung,elemente,start,"
@@ -117,19 +146,152 @@ TEST_F(SavingTest, ComparisonRunsReadBackWithTheirCounts)
     closeDialog(dialog);
 }
 
-// "Diagramm speichern" writes the chart's pixels as they are, frame and bars.
-TEST_F(SavingTest, ChartSavesAsPng)
+// Both "Speichern" write a workbook when the file's suffix or, without one of ours, the chosen
+// filter says so, and CSV otherwise; a spreadsheet reads the same runs and durations in it.
+TEST_F(SavingTest, RunsSaveAsAWorkbookWhereTheChoiceSaysSo)
+{
+    fill(3, 0, 1);
+    form->TabControlAlgorithm->setTabIndex(6);
+    form->ButtonSort->click();
+    const struct
+    {
+        const char* name;
+        int filter;
+        bool workbook;
+    } cases[] = {
+        {"laufzeiten.xlsx", 0, true},
+        {"laufzeiten.tabelle", 1, true},
+        {"laufzeiten.csv", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = folder.filePath(QString::fromLatin1(c.name));
+        answerFilter = c.filter;
+        press(Qt::Key_S, Qt::ControlModifier);
+        const QJsonArray rows = workbookRuns(answer);
+        if (!c.workbook) {
+            EXPECT_TRUE(rows.isEmpty());
+            EXPECT_EQ(csvRows(answer).size(), 4u);
+            continue;
+        }
+        ASSERT_EQ(rows.size(), 4);
+        for (int r = 1; r <= 3; ++r) {
+            const QJsonArray row = rows[r].toArray();
+            EXPECT_EQ(row[0][QStringLiteral("value")].toInt(), r);
+            EXPECT_EQ(row[1][QStringLiteral("value")].toString(), QStringLiteral("Index-Sort"));
+            EXPECT_EQ(row[3][QStringLiteral("value")].toInt(), 10);
+            EXPECT_NEAR(row[6][QStringLiteral("value")].toDouble(),
+                        double(store->RunDurations(r)) / 1000.0, 5e-4);
+        }
+    }
+
+    ComparisonDialog* dialog = openComparison();
+    ASSERT_NE(dialog, nullptr);
+    waitForEnd(dialog);
+    answer = folder.filePath(QStringLiteral("vergleich.xlsx"));
+    asked.clear();
+    QTest::mouseClick(button(dialog, "save"), Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Läufe des Vergleichs speichern: vergleich.csv")});
+    const QJsonArray rows = workbookRuns(answer);
+    ASSERT_EQ(rows.size(), 1 + 3 * core::AlgorithmCount);
+    double total = 0;
+    for (int k = 1; k < rows.size(); ++k)
+        total += rows[k].toArray()[6][QStringLiteral("value")].toDouble();
+    double expected = 0;
+    for (const core::RunRecord& record : dialog->records())
+        expected += double(record.durationNs) / 1000.0;
+    EXPECT_NEAR(total, expected, 0.01);
+    closeDialog(dialog);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// The file dialog offers both filters; choosing the second one turns the suggested name's
+// suffix and the suffix added to a name typed without one to the filter's.
+TEST_F(SavingTest, FileDialogSuffixFollowsTheChosenFilter)
+{
+    QString suffix;
+    QString name;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = QApplication::activeModalWidget()
+                           ? qobject_cast<QFileDialog*>(QApplication::activeModalWidget())
+                           : nullptr;
+        if (dialog == nullptr)
+            return;
+        auto* filters = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (filters && edit) {
+            QTest::keyClick(filters, Qt::Key_Down);
+            suffix = dialog->defaultSuffix();
+            name = edit->text();
+            edit->setText(folder.filePath(QStringLiteral("ohne")));
+        }
+        QTest::keyClick(edit ? static_cast<QWidget*>(edit) : dialog, Qt::Key_Return);
+    });
+    const save_file::Choice choice =
+        save_file::askWithFileDialog(form.get(), QStringLiteral("Laufzeiten speichern"),
+                                     QStringLiteral("laufzeiten.csv"), save_file::runFilters());
+    EXPECT_EQ(suffix, QStringLiteral("xlsx"));
+    EXPECT_EQ(name, QStringLiteral("laufzeiten.xlsx"));
+    EXPECT_EQ(choice.path, folder.filePath(QStringLiteral("ohne.xlsx")));
+    EXPECT_EQ(choice.filter, 1);
+}
+
+// "Diagramm speichern" writes a picture of its own at twice the chart's size: a title, what
+// was sorted, axes with units and the bars, as PNG; as SVG the same, with its texts.
+TEST_F(SavingTest, ChartSavesAsAPictureWithTitleAxesAndCaption)
 {
     fill(5, 1);
+    form->TabControlAlgorithm->setTabIndex(4);
     form->ButtonSort->click();
     answer = folder.filePath(QStringLiteral("diagramm.png"));
     press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("PNG-Bilder (*.png)"),
+                                    QStringLiteral("SVG-Grafiken (*.svg)")}));
 
-    QImage saved(answer, "PNG");
-    ASSERT_FALSE(saved.isNull());
-    const QImage& chart = form->ImageCoordinats->canvas().bitmap();
-    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
-              chart.convertToFormat(QImage::Format_RGB32));
+    const QImage saved(answer, "PNG");
+    ASSERT_EQ(saved.size(), QSize(1122, 402));
+    const auto count = [&](const QRect& where, auto&& is) {
+        int n = 0;
+        for (int y = where.top(); y <= where.bottom(); ++y)
+            for (int x = where.left(); x <= where.right(); ++x)
+                n += is(saved.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto dark = [](const QColor& c) {
+        return c.red() < 0x60 && c.green() < 0x60 && c.blue() < 0x60;
+    };
+    const auto bar = [](const QColor& c) {
+        return c == QColor(0, 0, 160);
+    };
+    EXPECT_GT(count(QRect(0, 0, 1122, 60), dark), 500) << "title and caption";
+    EXPECT_GT(count(QRect(0, 60, 80, 250), dark), 200) << "the vertical axis' caption and ticks";
+    EXPECT_GT(count(QRect(0, 300, 1122, 102), dark), 500) << "run numbers, caption, statistics";
+    // Five bars standing on the axis, found along a line just above it.
+    int axis = saved.height() - 1;
+    while (axis > 0 && count(QRect(0, axis, saved.width(), 1), dark) < saved.width() / 2)
+        --axis;
+    int bars = 0;
+    for (int x = 1; x < saved.width(); ++x)
+        bars +=
+            bar(saved.pixelColor(x, axis - 3)) && !bar(saved.pixelColor(x - 1, axis - 3)) ? 1 : 0;
+    EXPECT_EQ(bars, 5);
+    EXPECT_GT(count(QRect(0, 60, 1122, 250), bar), 5 * 20 * 20);
+
+    answer = folder.filePath(QStringLiteral("diagramm.svg"));
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QFile svg(answer);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    for (const char* shown :
+         {"Laufzeit je Sortierdurchlauf", "Quick-Sort, 5 × 100 Elemente, Zufall",
+          "Nummer des Durchlaufes", "Laufzeit in "})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_FALSE(text.contains(QStringLiteral("MS Sans Serif"))) << "a face a viewer may know";
+    EXPECT_TRUE(text.contains(QStringLiteral("font-family=\"Liberation Sans, sans-serif\"")));
+    QSvgRenderer renderer(answer);
+    EXPECT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 561, 201));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 // A file that cannot be written shows why in the error box and leaves what was there; a
@@ -211,8 +373,9 @@ TEST_F(SavingTest, SavingToAPipeWaitsWithoutHoldingTheWindow)
         EXPECT_EQ(shown, QStringLiteral("Warte, bis jemand aus „%1“ liest …").arg(answer));
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
         EXPECT_EQ(form->findChild<QProgressDialog*>(), nullptr);
-        if (readerComes)
+        if (readerComes) {
             EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 3) << got;
+        }
         // A window manager would hand the activation back; the offscreen platform does not.
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
