@@ -1,0 +1,652 @@
+#include "core/array_file.h"
+
+#include "core/output_file.h"
+#include "core/printable_text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// How often parsing reports its progress, in bytes of text.
+constexpr std::size_t ReportEvery = std::size_t{1} << 20;
+// How much one read takes at most, so that progress is told often enough to cancel.
+constexpr std::size_t ReadChunk = std::size_t{4} << 20;
+// How far a binary file shows itself by a NUL byte; text never holds one.
+constexpr std::size_t NulSearch = std::size_t{64} << 10;
+// The characters of a wrong field a message shows.
+constexpr std::size_t ShownCharacters = 30;
+// The words of the window's CSV.
+constexpr std::string_view UnsortedWord = "unsortiert";
+constexpr std::string_view SortedWord = "sortiert";
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isSeparator(char c)
+{
+    return c == ',' || c == ';';
+}
+
+bool endsField(char c)
+{
+    return isBlank(c) || isSeparator(c);
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+unsigned char byteAt(std::string_view s, std::size_t k)
+{
+    return static_cast<unsigned char>(s[k]);
+}
+
+// The length of the valid UTF-8 character that starts at s[k], or 0.
+std::size_t utf8Length(std::string_view s, std::size_t k)
+{
+    const unsigned char lead = byteAt(s, k);
+    if (lead < 0x80)
+        return 1;
+    std::size_t n = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        n = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        n = 4;
+    if (n == 0 || k + n > s.size())
+        return 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((byteAt(s, k + i) & 0xC0) != 0x80)
+            return 0;
+    // Overlong forms, surrogates and what lies beyond U+10FFFF.
+    const unsigned char second = byteAt(s, k + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+        return 0;
+    return n;
+}
+
+// Whether s[k] starts something that is no text: a control character other than the tab, or
+// bytes that are not UTF-8.
+bool startsNoText(std::string_view s, std::size_t k)
+{
+    const unsigned char b = byteAt(s, k);
+    if ((b < 0x20 && b != '\t') || b == 0x7F)
+        return true;
+    // C1 control characters, U+0080..U+009F.
+    if (b == 0xC2 && k + 1 < s.size() && byteAt(s, k + 1) < 0xA0)
+        return true;
+    return utf8Length(s, k) == 0;
+}
+
+// The column of byte `offset` of line, counting characters from 1.
+std::size_t columnAt(std::string_view line, std::size_t offset)
+{
+    return 1 + static_cast<std::size_t>(std::count_if(
+                   line.begin(), line.begin() + static_cast<std::ptrdiff_t>(offset),
+                   [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The field that starts at `start`, up to a blank, separator or the end, for a message.
+std::string fieldText(std::string_view line, std::size_t start)
+{
+    std::size_t end = start;
+    while (end < line.size() && !endsField(line[end]))
+        ++end;
+    std::string_view field = line.substr(start, end - start);
+    std::size_t characters = 0;
+    std::size_t cut = 0;
+    while (cut < field.size() && characters < ShownCharacters) {
+        const std::size_t n = std::max<std::size_t>(1, utf8Length(field, cut));
+        cut = std::min(field.size(), cut + n);
+        ++characters;
+    }
+    std::string text = "„" + printableText(field.substr(0, cut));
+    return text + (cut < field.size() ? "…“" : "“");
+}
+
+bool equalsIgnoringCase(std::string_view text, std::string_view word)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    return std::equal(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+    });
+}
+
+// Reads an integer that fills `field` alone: an optional sign, then digits.
+bool isInteger(std::string_view field)
+{
+    if (field.size() > 1 && field.front() == '+' && isDigit(field[1]))
+        field.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    return end == field.data() + field.size() &&
+           (error == std::errc() || error == std::errc::result_out_of_range);
+}
+
+std::string number(std::size_t value)
+{
+    return std::to_string(value);
+}
+
+const std::string& expectedFormats()
+{
+    static const std::string text =
+        "erwartet werden ganze Zahlen, ein Feld je Zeile (durch Kommas, Semikolons, "
+        "Leerzeichen oder Tabulatoren getrennt) oder eine Zahl je Zeile für ein einziges Feld";
+    return text;
+}
+
+std::string tooLargeMessage(std::size_t maxBytes)
+{
+    return "ist größer als " + number(maxBytes >> 20) +
+           " MB, mehr, als eine Datei mit Feldern für dieses Programm braucht";
+}
+
+// What stops parsing, carried out of the helpers that find it.
+struct Stop
+{
+    ReadProblem problem;
+};
+
+[[noreturn]] void stopWith(std::size_t line, std::size_t column, std::string message)
+{
+    throw Stop{{line, column, std::move(message), false}};
+}
+
+class Parser
+{
+public:
+    Parser(std::string_view text, const ArrayLimits& limits, const ReadProgress& progress)
+        : m_text(text), m_limits(limits), m_progress(progress)
+    {}
+
+    std::variant<ArrayData, ReadProblem> run()
+    {
+        try {
+            return parse();
+        } catch (Stop& stop) {
+            return std::move(stop.problem);
+        }
+    }
+
+private:
+    enum class Shape { Unknown, Rows, Column };
+
+    ArrayData parse();
+    void checkForNulBytes(std::size_t start) const;
+    bool readHeader();
+    void readLine();
+    const char* readLabel(const char* p);
+    template <class TooMany>
+    std::size_t readNumbers(const char* p, std::vector<std::int32_t>& out, std::size_t most,
+                            TooMany tooMany);
+    ArrayData finish(bool sawHeader);
+
+    std::size_t offsetOf(const char* p) const
+    {
+        return static_cast<std::size_t>(p - m_line.data());
+    }
+    [[noreturn]] void stopAt(const char* p, std::string message) const
+    {
+        stopWith(m_lineNumber, columnAt(m_line, offsetOf(p)), std::move(message));
+    }
+    [[noreturn]] void unexpected(const char* where, const char* field) const;
+    [[noreturn]] void noText(const char* where) const;
+    [[noreturn]] void missingNumber(const char* p) const
+    {
+        stopAt(p, p == lineEnd() ? "nach dem letzten Trennzeichen fehlt eine Zahl"
+                                 : "vor diesem Trennzeichen fehlt eine Zahl");
+    }
+    const char* lineEnd() const { return m_line.data() + m_line.size(); }
+    const char* skipBlanks(const char* p) const
+    {
+        while (p < lineEnd() && isBlank(*p))
+            ++p;
+        return p;
+    }
+
+    std::string_view m_text;
+    ArrayLimits m_limits;
+    const ReadProgress& m_progress;
+    std::size_t m_nextReport = ReportEvery;
+    std::size_t m_position = 0;
+
+    std::string_view m_line;
+    std::size_t m_lineNumber = 0;
+
+    Shape m_shape = Shape::Unknown;
+    // The window's CSV: every line starts with its array's number and "unsortiert" or
+    // "sortiert".
+    bool m_labelled = false;
+    bool m_sortedLine = false;
+    int m_sortedLines = 0;
+    std::size_t m_firstLine = 0;
+    std::size_t m_elements = 0;
+    int m_arrays = 0;
+    ArrayData m_data;
+    // The values of a sorted line, read for their form only.
+    std::vector<std::int32_t> m_scratch;
+};
+
+ArrayData Parser::parse()
+{
+    if (m_text.size() > MaxArrayTextBytes)
+        stopWith(0, 0, tooLargeMessage(MaxArrayTextBytes));
+    if (m_text.starts_with("\xFF\xFE") || m_text.starts_with("\xFE\xFF"))
+        stopWith(0, 0, "ist in UTF-16 geschrieben; erwartet wird Text in UTF-8");
+    std::size_t position = m_text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    if (position == m_text.size())
+        stopWith(0, 0, "ist leer; " + expectedFormats());
+    checkForNulBytes(position);
+
+    bool headerPossible = true;
+    bool sawHeader = false;
+    while (position < m_text.size()) {
+        const std::size_t newline = m_text.find('\n', position);
+        const std::size_t end = newline == std::string_view::npos ? m_text.size() : newline;
+        m_line = m_text.substr(position, end - position);
+        if (!m_line.empty() && m_line.back() == '\r')
+            m_line.remove_suffix(1);
+        ++m_lineNumber;
+        position = end + 1;
+        m_position = std::min(position, m_text.size());
+        if (m_progress && m_position >= m_nextReport) {
+            m_nextReport = m_position + ReportEvery;
+            if (!m_progress(m_position, m_text.size()))
+                throw Stop{{0, 0, {}, true}};
+        }
+
+        if (skipBlanks(m_line.data()) == lineEnd())
+            continue;
+        if (std::exchange(headerPossible, false) && readHeader()) {
+            sawHeader = true;
+            continue;
+        }
+        readLine();
+    }
+    return finish(sawHeader);
+}
+
+void Parser::checkForNulBytes(std::size_t start) const
+{
+    const std::size_t at = m_text.substr(0, start + NulSearch).find('\0', start);
+    if (at == std::string_view::npos)
+        return;
+    std::size_t lineStart = start;
+    std::size_t line = 1;
+    for (std::size_t k = start; k < at; ++k)
+        if (m_text[k] == '\n') {
+            ++line;
+            lineStart = k + 1;
+        }
+    stopWith(line, columnAt(m_text.substr(lineStart), at - lineStart),
+             "ein Nullbyte: das ist keine Textdatei; " + expectedFormats());
+}
+
+// A first line none of whose fields is a number names the columns: it is passed over, and
+// tells whether the window's CSV follows.
+bool Parser::readHeader()
+{
+    std::vector<std::string_view> fields;
+    for (std::size_t k = 0; k < m_line.size();) {
+        if (endsField(m_line[k])) {
+            ++k;
+            continue;
+        }
+        const std::size_t start = k;
+        while (k < m_line.size() && !endsField(m_line[k]))
+            ++k;
+        fields.push_back(m_line.substr(start, k - start));
+    }
+    for (const std::string_view field : fields)
+        if (isInteger(field))
+            return false;
+    for (std::size_t k = 0; k < m_line.size();) {
+        if (startsNoText(m_line, k))
+            noText(m_line.data() + k);
+        k += utf8Length(m_line, k);
+    }
+    m_labelled = fields.size() >= 2 && equalsIgnoringCase(fields[0], "feld") &&
+                 equalsIgnoringCase(fields[1], "art");
+    return true;
+}
+
+void Parser::noText(const char* where) const
+{
+    if (*where == '\r')
+        stopAt(where, "ein Wagenrücklauf (CR) ohne Zeilenvorschub; erwartet werden Zeilenenden "
+                      "LF oder CR LF");
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(*where));
+    stopAt(where, std::string("das Byte ") + hex + " ist kein Text in UTF-8; " + expectedFormats());
+}
+
+void Parser::unexpected(const char* where, const char* field) const
+{
+    if (where < lineEnd() && isSeparator(*where) && where == field)
+        missingNumber(where);
+    if (where < lineEnd() && startsNoText(m_line, offsetOf(where)))
+        noText(where);
+    stopAt(field, "erwartet wird eine ganze Zahl, gefunden " + fieldText(m_line, offsetOf(field)));
+}
+
+// Reads the numbers from p to the end of the line into out. Before the number that would be
+// the (most + 1)th, calls tooMany with where it starts, which must not return.
+template <class TooMany>
+std::size_t Parser::readNumbers(const char* p, std::vector<std::int32_t>& out, std::size_t most,
+                                TooMany tooMany)
+{
+    const char* const end = lineEnd();
+    std::size_t count = 0;
+    p = skipBlanks(p);
+    while (p < end) {
+        const char* const field = p;
+        if (*p == '+' && p + 1 < end && isDigit(p[1]))
+            ++p;
+        std::int32_t value = 0;
+        const auto [next, error] = std::from_chars(p, end, value);
+        if (error == std::errc::result_out_of_range)
+            stopAt(field, fieldText(m_line, offsetOf(field)) +
+                              " liegt außerhalb der ganzen Zahlen mit 32 Bit (−2147483648 bis "
+                              "2147483647)");
+        if (error != std::errc())
+            unexpected(p, field);
+        if (next < end && !endsField(*next))
+            unexpected(next, field);
+        if (count == most)
+            tooMany(field);
+        out.push_back(value);
+        ++count;
+        p = skipBlanks(next);
+        if (p < end && isSeparator(*p)) {
+            p = skipBlanks(p + 1);
+            if (p == end || isSeparator(*p))
+                missingNumber(p);
+        }
+    }
+    return count;
+}
+
+// The array number and the word that start a line of the window's CSV; returns where the
+// values start.
+const char* Parser::readLabel(const char* p)
+{
+    p = skipBlanks(p);
+    const char* const field = p;
+    long long arrayNumber = 0;
+    const auto [afterNumber, error] = std::from_chars(p, lineEnd(), arrayNumber);
+    if (error != std::errc() || (afterNumber < lineEnd() && !endsField(*afterNumber)))
+        stopAt(field, "erwartet wird die Nummer des Feldes, gefunden " +
+                          fieldText(m_line, offsetOf(field)));
+    p = skipBlanks(afterNumber);
+    if (p < lineEnd() && isSeparator(*p))
+        p = skipBlanks(p + 1);
+    const char* const word = p;
+    while (p < lineEnd() && !endsField(*p))
+        ++p;
+    const std::string_view kind(word, static_cast<std::size_t>(p - word));
+    if (equalsIgnoringCase(kind, UnsortedWord)) {
+        if (m_sortedLines > 0)
+            stopAt(word, "ein unsortiertes Feld nach den sortierten; erwartet werden erst alle "
+                         "unsortierten Felder, dann die sortierten");
+        m_sortedLine = false;
+    } else if (equalsIgnoringCase(kind, SortedWord)) {
+        if (m_arrays == 0)
+            stopAt(word, "ein sortiertes Feld vor dem ersten unsortierten; erwartet werden erst "
+                         "alle unsortierten Felder, dann die sortierten");
+        m_sortedLine = true;
+    } else {
+        stopAt(word, "erwartet wird „unsortiert“ oder „sortiert“, gefunden " +
+                         fieldText(m_line, offsetOf(word)));
+    }
+    const long long expected = m_sortedLine ? m_sortedLines + 1 : m_arrays + 1;
+    if (m_sortedLine && expected > m_arrays)
+        stopAt(field, "ein sortiertes Feld " + std::to_string(expected) + ", aber nur " +
+                          std::to_string(m_arrays) + " unsortierte");
+    if (arrayNumber != expected)
+        stopAt(field, "erwartet wird die Feldnummer " + std::to_string(expected) + ", gefunden " +
+                          fieldText(m_line, offsetOf(field)));
+    p = skipBlanks(p);
+    if (p < lineEnd() && isSeparator(*p))
+        p = skipBlanks(p + 1);
+    return p;
+}
+
+void Parser::readLine()
+{
+    const char* p = m_line.data();
+    if (m_labelled)
+        p = readLabel(p);
+    std::vector<std::int32_t>& out = m_sortedLine ? m_scratch : m_data.values;
+    m_scratch.clear();
+    const auto maxElements = static_cast<std::size_t>(m_limits.maxElements);
+    const auto tooManyElements = [this, maxElements](const char* at) {
+        stopAt(at, "hier steht die " + number(maxElements + 1) + ". Zahl; ein Feld hat höchstens " +
+                       number(maxElements) + " Elemente");
+    };
+
+    switch (m_shape) {
+    case Shape::Unknown: {
+        m_firstLine = m_lineNumber;
+        const std::size_t count = readNumbers(p, out, maxElements, tooManyElements);
+        const std::size_t rest = m_text.size() - m_position;
+        const std::size_t lineBytes = m_line.size() + 1;
+        if (count == 1 && !m_labelled) {
+            m_shape = Shape::Column;
+            m_data.values.reserve(std::min(maxElements, rest / lineBytes + 2));
+            break;
+        }
+        if (count < static_cast<std::size_t>(MinReadElements))
+            stopAt(lineEnd(), "ein Feld braucht mindestens " + number(MinReadElements) +
+                                  " Elemente, dieses hat " + number(count));
+        m_shape = Shape::Rows;
+        m_elements = count;
+        m_arrays = 1;
+        const auto arrays = std::min<std::size_t>(static_cast<std::size_t>(m_limits.maxArrays),
+                                                  rest / lineBytes + 2);
+        m_data.values.reserve(arrays * count);
+        break;
+    }
+    case Shape::Rows: {
+        if (!m_sortedLine && m_arrays == m_limits.maxArrays)
+            stopAt(m_line.data(), "hier beginnt das " + number(std::size_t(m_arrays) + 1) +
+                                      ". Feld; höchstens " + number(std::size_t(m_arrays)) +
+                                      " Felder, eines je Zeile");
+        const std::size_t count = readNumbers(p, out, m_elements, [this](const char* at) {
+            stopAt(at, "Zeile " + number(m_firstLine) + " hat " + number(m_elements) +
+                           " Zahlen, diese Zeile mehr; alle Felder müssen gleich lang sein");
+        });
+        if (count < m_elements)
+            stopAt(lineEnd(), "Zeile " + number(m_firstLine) + " hat " + number(m_elements) +
+                                  " Zahlen, diese Zeile nur " + number(count) +
+                                  "; alle Felder müssen gleich lang sein");
+        if (m_sortedLine)
+            ++m_sortedLines;
+        else
+            ++m_arrays;
+        break;
+    }
+    case Shape::Column:
+        if (m_data.values.size() == maxElements)
+            tooManyElements(skipBlanks(p));
+        readNumbers(p, out, 1, [this](const char* at) {
+            stopAt(at, "Zeile " + number(m_firstLine) +
+                           " hat eine Zahl (ein Feld, eine Zahl je Zeile), diese Zeile mehr; "
+                           "alle Zeilen brauchen gleich viele Zahlen");
+        });
+        break;
+    }
+}
+
+ArrayData Parser::finish(bool sawHeader)
+{
+    switch (m_shape) {
+    case Shape::Unknown:
+        stopWith(0, 0,
+                 std::string(sawHeader ? "enthält nach der Kopfzeile keine Zahlen; "
+                                       : "enthält keine Zahlen; ") +
+                     expectedFormats());
+    case Shape::Column:
+        if (m_data.values.size() < static_cast<std::size_t>(MinReadElements))
+            stopWith(0, 0,
+                     "enthält nur eine Zahl; ein Feld braucht mindestens " +
+                         number(MinReadElements) + " Elemente");
+        m_data.arrays = 1;
+        m_data.elements = static_cast<int>(m_data.values.size());
+        break;
+    case Shape::Rows:
+        m_data.arrays = m_arrays;
+        m_data.elements = static_cast<int>(m_elements);
+        break;
+    }
+    return std::move(m_data);
+}
+
+std::variant<std::string, ReadProblem> tooLarge(std::size_t maxBytes)
+{
+    return ReadProblem{0, 0, tooLargeMessage(maxBytes), false};
+}
+
+std::variant<std::string, ReadProblem> readAll(int fd, std::size_t expected,
+                                               const ReadProgress& progress, std::size_t maxBytes)
+{
+    const ReadProblem cancelled{0, 0, {}, true};
+    // One byte beyond what is expected, so that the end shows without growing the text.
+    std::string text(std::min(expected, maxBytes) + 1, '\0');
+    std::size_t used = 0;
+    for (;;) {
+        if (used == text.size())
+            text.resize(std::min(maxBytes + 1, std::max(text.size() * 2, used + ReadChunk)));
+        pollfd entry{fd, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, 100);
+        if (ready < 0 && errno != EINTR)
+            return ReadProblem{0, 0, "lässt sich nicht lesen (" + systemReason(errno) + ")", false};
+        if (ready <= 0) {
+            // Nothing to read yet: a FIFO without a writer, a terminal.
+            if (progress && !progress(used, expected))
+                return cancelled;
+            continue;
+        }
+        const ssize_t n = ::read(fd, text.data() + used, std::min(ReadChunk, text.size() - used));
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return ReadProblem{0, 0, "lässt sich nicht lesen (" + systemReason(errno) + ")", false};
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+        if (used > maxBytes)
+            return tooLarge(maxBytes);
+        if (progress && !progress(used, expected))
+            return cancelled;
+    }
+    text.resize(used);
+    return text;
+}
+
+} // namespace
+
+std::variant<ArrayData, ReadProblem> parseArrays(std::string_view text, const ArrayLimits& limits,
+                                                 const ReadProgress& progress)
+{
+    return Parser(text, limits, progress).run();
+}
+
+std::string describeProblem(std::string_view subject, std::string_view place,
+                            const ReadProblem& problem)
+{
+    if (problem.line == 0)
+        return std::string(subject) + " " + problem.message;
+    return std::string(place) + ", Zeile " + number(problem.line) + ", Spalte " +
+           number(problem.column) + ": " + problem.message;
+}
+
+std::variant<std::string, ReadProblem>
+readTextFile(const std::string& path, const ReadProgress& progress, std::size_t maxBytes)
+{
+    // Not blocking, so that a FIFO without a writer opens at once and is waited for in poll.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return ReadProblem{0, 0, "gibt es nicht", false};
+        if (error == EACCES || error == EPERM)
+            return ReadProblem{0, 0, "darf nicht gelesen werden (keine Leseberechtigung)", false};
+        return ReadProblem{0, 0, "lässt sich nicht öffnen (" + systemReason(error) + ")", false};
+    }
+    struct stat info = {};
+    std::variant<std::string, ReadProblem> result;
+    if (::fstat(fd, &info) != 0)
+        result = ReadProblem{0, 0, "lässt sich nicht lesen (" + systemReason(errno) + ")", false};
+    else if (S_ISDIR(info.st_mode))
+        result = ReadProblem{0, 0, "ist ein Ordner, keine Datei", false};
+    else if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > maxBytes)
+        result = tooLarge(maxBytes);
+    else
+        result = readAll(fd, S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0,
+                         progress, maxBytes);
+    ::close(fd);
+    return result;
+}
+
+std::variant<std::string, ReadProblem> readTextFrom(int fd, const ReadProgress& progress,
+                                                    std::size_t maxBytes)
+{
+    return readAll(fd, 0, progress, maxBytes);
+}
+
+std::string arraysToCsv(const ArrayTable& unsorted, const ArrayTable* sorted, int arrays,
+                        int elements)
+{
+    std::string text = "feld,art";
+    for (int i = 1; i <= elements; ++i)
+        text += ",e" + std::to_string(i);
+    text += '\n';
+    // Values of the window's fills take up to six characters and a comma.
+    text.reserve(text.size() +
+                 std::size_t(arrays) * (sorted ? 2 : 1) * (std::size_t(elements) * 7 + 16));
+    char digits[16];
+    const auto writeTable = [&](const ArrayTable& table, std::string_view kind) {
+        for (int r = 1; r <= arrays; ++r) {
+            text += std::to_string(r);
+            text += ',';
+            text += kind;
+            for (const std::int32_t value : std::span(table.array(r), std::size_t(elements))) {
+                const auto written = std::to_chars(digits, digits + sizeof digits, value);
+                text += ',';
+                text.append(digits, written.ptr);
+            }
+            text += '\n';
+        }
+    };
+    writeTable(unsorted, UnsortedWord);
+    if (sorted)
+        writeTable(*sorted, SortedWord);
+    return text;
+}
+
+void writeUnsorted(const ArrayData& data, ArrayStore& store)
+{
+    for (int r = 1; r <= data.arrays; ++r)
+        std::ranges::copy(data.array(r), store.UnsortedArrays.array(r));
+}
+
+} // namespace core
