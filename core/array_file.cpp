@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -20,8 +21,9 @@ namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 // How often parsing reports its progress, in bytes of text.
 constexpr std::size_t ReportEvery = std::size_t{1} << 20;
-// How much one read takes at most, so that progress is told often enough to cancel.
-constexpr std::size_t ReadChunk = std::size_t{4} << 20;
+// How much one read takes at first: small enough that what the system copies in is still in
+// the processor's cache when it is parsed. A longer line grows it.
+constexpr std::size_t ReadChunk = std::size_t{256} << 10;
 // How far a binary file shows itself by a NUL byte; text never holds one.
 constexpr std::size_t NulSearch = std::size_t{64} << 10;
 // The characters of a wrong field a message shows.
@@ -159,6 +161,36 @@ std::string tooLargeMessage(std::size_t maxBytes)
            " MB, mehr, als eine Datei mit Feldern für dieses Programm braucht";
 }
 
+struct Integer
+{
+    std::int32_t value;
+    // After its last digit; the start when there is no number, nullptr when it is out of range.
+    const char* next;
+};
+
+// The signed 32-bit integer at p: an optional sign, then decimal digits. By hand rather than
+// std::from_chars, which is slower for the short numbers that files hold.
+[[gnu::always_inline]] inline Integer readInteger(const char* p, const char* end)
+{
+    const char* const start = p;
+    const bool negative = *p == '-';
+    if ((negative || *p == '+') && p + 1 < end)
+        ++p;
+    if (!isDigit(*p))
+        return {0, start};
+    while (*p == '0' && p + 1 < end && isDigit(p[1]))
+        ++p;
+    // Ten digits hold every 32-bit value and cannot overflow 64 bits.
+    const char* const stop = end - p > 10 ? p + 10 : end;
+    std::uint64_t magnitude = 0;
+    while (p < stop && isDigit(*p))
+        magnitude = magnitude * 10 + static_cast<unsigned>(*p++ - '0');
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    if ((p == stop && p < end && isDigit(*p)) || magnitude > limit)
+        return {0, nullptr};
+    return {static_cast<std::int32_t>(negative ? 0 - magnitude : magnitude), p};
+}
+
 // What stops parsing, carried out of the helpers that find it.
 struct Stop
 {
@@ -170,34 +202,32 @@ struct Stop
     throw Stop{{line, column, std::move(message), false}};
 }
 
+// Reads the text piece by piece, each piece ending at a line end (but the last), so that a file
+// is read as it comes and never held whole.
 class Parser
 {
 public:
-    Parser(std::string_view text, const ArrayLimits& limits, const ReadProgress& progress)
-        : m_text(text), m_limits(limits), m_progress(progress)
+    // expectedBytes: how long the whole text is, 0 when unknown.
+    Parser(const ArrayLimits& limits, const ReadProgress& progress, std::size_t expectedBytes)
+        : m_limits(limits), m_progress(progress), m_expected(expectedBytes)
     {}
 
-    std::variant<ArrayData, ReadProblem> run()
-    {
-        try {
-            return parse();
-        } catch (Stop& stop) {
-            return std::move(stop.problem);
-        }
-    }
+    // Reads the complete lines at the start of text, and all of it when it is the last piece;
+    // returns how many bytes it took. Throws Stop.
+    std::size_t feed(std::string_view text, bool last);
+    ArrayData finish();
 
 private:
     enum class Shape { Unknown, Rows, Column };
 
-    ArrayData parse();
-    void checkForNulBytes(std::size_t start) const;
+    void start(std::string_view text);
+    void checkForNulBytes(std::string_view text, std::size_t start) const;
     bool readHeader();
     void readLine();
     const char* readLabel(const char* p);
     template <class TooMany>
     std::size_t readNumbers(const char* p, std::vector<std::int32_t>& out, std::size_t most,
                             TooMany tooMany);
-    ArrayData finish(bool sawHeader);
 
     std::size_t offsetOf(const char* p) const
     {
@@ -222,12 +252,19 @@ private:
         return p;
     }
 
-    std::string_view m_text;
     ArrayLimits m_limits;
     const ReadProgress& m_progress;
+    std::size_t m_expected;
     std::size_t m_nextReport = ReportEvery;
-    std::size_t m_position = 0;
+    // Bytes of the text before the current line's end.
+    std::size_t m_done = 0;
+    // Bytes left in the current piece after the current line, when the whole is unknown.
+    std::size_t m_pieceRest = 0;
 
+    bool m_started = false;
+    bool m_empty = true;
+    bool m_headerPossible = true;
+    bool m_sawHeader = false;
     std::string_view m_line;
     std::size_t m_lineNumber = 0;
 
@@ -245,58 +282,72 @@ private:
     std::vector<std::int32_t> m_scratch;
 };
 
-ArrayData Parser::parse()
+// What the start of the text shows: a byte order mark, UTF-16, a binary file.
+void Parser::start(std::string_view text)
 {
-    if (m_text.size() > MaxArrayTextBytes)
-        stopWith(0, 0, tooLargeMessage(MaxArrayTextBytes));
-    if (m_text.starts_with("\xFF\xFE") || m_text.starts_with("\xFE\xFF"))
+    m_started = true;
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
         stopWith(0, 0, "ist in UTF-16 geschrieben; erwartet wird Text in UTF-8");
-    std::size_t position = m_text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
-    if (position == m_text.size())
-        stopWith(0, 0, "ist leer; " + expectedFormats());
-    checkForNulBytes(position);
+    checkForNulBytes(text, text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0);
+}
 
-    bool headerPossible = true;
-    bool sawHeader = false;
-    while (position < m_text.size()) {
-        const std::size_t newline = m_text.find('\n', position);
-        const std::size_t end = newline == std::string_view::npos ? m_text.size() : newline;
-        m_line = m_text.substr(position, end - position);
+std::size_t Parser::feed(std::string_view text, bool last)
+{
+    std::size_t position = 0;
+    if (!m_started) {
+        // The start is judged on the same bytes however the text comes in pieces.
+        if (!last && text.size() < NulSearch)
+            return 0;
+        start(text);
+        if (text.starts_with(ByteOrderMark))
+            position = ByteOrderMark.size();
+    }
+    if (position < text.size())
+        m_empty = false;
+
+    while (position < text.size()) {
+        const std::size_t newline = text.find('\n', position);
+        if (newline == std::string_view::npos && !last)
+            break;
+        const std::size_t end = newline == std::string_view::npos ? text.size() : newline;
+        m_line = text.substr(position, end - position);
         if (!m_line.empty() && m_line.back() == '\r')
             m_line.remove_suffix(1);
         ++m_lineNumber;
-        position = end + 1;
-        m_position = std::min(position, m_text.size());
-        if (m_progress && m_position >= m_nextReport) {
-            m_nextReport = m_position + ReportEvery;
-            if (!m_progress(m_position, m_text.size()))
+        const std::size_t before = position;
+        position = std::min(end + 1, text.size());
+        m_done += position - before;
+        m_pieceRest = text.size() - position;
+        if (m_progress && m_done >= m_nextReport) {
+            m_nextReport = m_done + ReportEvery;
+            if (!m_progress(m_done, m_expected))
                 throw Stop{{0, 0, {}, true}};
         }
 
         if (skipBlanks(m_line.data()) == lineEnd())
             continue;
-        if (std::exchange(headerPossible, false) && readHeader()) {
-            sawHeader = true;
+        if (std::exchange(m_headerPossible, false) && readHeader()) {
+            m_sawHeader = true;
             continue;
         }
         readLine();
     }
-    return finish(sawHeader);
+    return position;
 }
 
-void Parser::checkForNulBytes(std::size_t start) const
+void Parser::checkForNulBytes(std::string_view text, std::size_t start) const
 {
-    const std::size_t at = m_text.substr(0, start + NulSearch).find('\0', start);
+    const std::size_t at = text.substr(0, start + NulSearch).find('\0', start);
     if (at == std::string_view::npos)
         return;
     std::size_t lineStart = start;
     std::size_t line = 1;
     for (std::size_t k = start; k < at; ++k)
-        if (m_text[k] == '\n') {
+        if (text[k] == '\n') {
             ++line;
             lineStart = k + 1;
         }
-    stopWith(line, columnAt(m_text.substr(lineStart), at - lineStart),
+    stopWith(line, columnAt(text.substr(lineStart), at - lineStart),
              "ein Nullbyte: das ist keine Textdatei; " + expectedFormats());
 }
 
@@ -358,23 +409,28 @@ std::size_t Parser::readNumbers(const char* p, std::vector<std::int32_t>& out, s
     p = skipBlanks(p);
     while (p < end) {
         const char* const field = p;
-        if (*p == '+' && p + 1 < end && isDigit(p[1]))
-            ++p;
-        std::int32_t value = 0;
-        const auto [next, error] = std::from_chars(p, end, value);
-        if (error == std::errc::result_out_of_range)
+        const auto [value, next] = readInteger(p, end);
+        if (next == field)
+            unexpected(p, field);
+        if (next == nullptr)
             stopAt(field, fieldText(m_line, offsetOf(field)) +
                               " liegt außerhalb der ganzen Zahlen mit 32 Bit (−2147483648 bis "
                               "2147483647)");
-        if (error != std::errc())
-            unexpected(p, field);
-        if (next < end && !endsField(*next))
-            unexpected(next, field);
         if (count == most)
             tooMany(field);
         out.push_back(value);
         ++count;
-        p = skipBlanks(next);
+        p = next;
+        if (p == end)
+            break;
+        // Most files separate by one character that a number follows at once.
+        if (isSeparator(*p) && p + 1 < end && (isDigit(p[1]) || p[1] == '-')) {
+            ++p;
+            continue;
+        }
+        if (!endsField(*p))
+            unexpected(p, field);
+        p = skipBlanks(p);
         if (p < end && isSeparator(*p)) {
             p = skipBlanks(p + 1);
             if (p == end || isSeparator(*p))
@@ -446,7 +502,7 @@ void Parser::readLine()
     case Shape::Unknown: {
         m_firstLine = m_lineNumber;
         const std::size_t count = readNumbers(p, out, maxElements, tooManyElements);
-        const std::size_t rest = m_text.size() - m_position;
+        const std::size_t rest = m_expected > m_done ? m_expected - m_done : m_pieceRest;
         const std::size_t lineBytes = m_line.size() + 1;
         if (count == 1 && !m_labelled) {
             m_shape = Shape::Column;
@@ -495,13 +551,15 @@ void Parser::readLine()
     }
 }
 
-ArrayData Parser::finish(bool sawHeader)
+ArrayData Parser::finish()
 {
+    if (m_empty)
+        stopWith(0, 0, "ist leer; " + expectedFormats());
     switch (m_shape) {
     case Shape::Unknown:
         stopWith(0, 0,
-                 std::string(sawHeader ? "enthält nach der Kopfzeile keine Zahlen; "
-                                       : "enthält keine Zahlen; ") +
+                 std::string(m_sawHeader ? "enthält nach der Kopfzeile keine Zahlen; "
+                                         : "enthält keine Zahlen; ") +
                      expectedFormats());
     case Shape::Column:
         if (m_data.values.size() < static_cast<std::size_t>(MinReadElements))
@@ -519,47 +577,73 @@ ArrayData Parser::finish(bool sawHeader)
     return std::move(m_data);
 }
 
-std::variant<std::string, ReadProblem> tooLarge(std::size_t maxBytes)
+// Reads the arrays from fd as it comes, expectedBytes long where that is known (0 otherwise).
+// Waits for data in steps of 100 ms, asking progress in between.
+// Reads the arrays from a text that comes in pieces as readSome hands them out, expectedBytes
+// long where that is known (0 otherwise).
+ArrayData readPieces(const detail::ReadSome& readSome, std::size_t expectedBytes,
+                     std::size_t bufferBytes, const ArrayLimits& limits,
+                     const ReadProgress& progress)
 {
-    return ReadProblem{0, 0, tooLargeMessage(maxBytes), false};
+    Parser parser(limits, progress, expectedBytes);
+    // Grows when a line is longer.
+    std::string buffer(bufferBytes, '\0');
+    std::size_t used = 0;
+    std::size_t total = 0;
+    for (;;) {
+        if (used == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const std::size_t n = readSome(buffer.data() + used, buffer.size() - used);
+        used += n;
+        total += n;
+        if (total > MaxArrayTextBytes)
+            stopWith(0, 0, tooLargeMessage(MaxArrayTextBytes));
+        const bool last = n == 0;
+        const std::size_t taken = parser.feed({buffer.data(), used}, last);
+        if (last)
+            return parser.finish();
+        std::memmove(buffer.data(), buffer.data() + taken, used - taken);
+        used -= taken;
+    }
 }
 
-std::variant<std::string, ReadProblem> readAll(int fd, std::size_t expected,
-                                               const ReadProgress& progress, std::size_t maxBytes)
+// Reads the arrays from fd as it comes. Waits for data in steps of 100 ms, asking progress in
+// between.
+ArrayData readArrays(int fd, std::size_t expectedBytes, const ArrayLimits& limits,
+                     const ReadProgress& progress)
 {
-    const ReadProblem cancelled{0, 0, {}, true};
-    // One byte beyond what is expected, so that the end shows without growing the text.
-    std::string text(std::min(expected, maxBytes) + 1, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        if (used == text.size())
-            text.resize(std::min(maxBytes + 1, std::max(text.size() * 2, used + ReadChunk)));
-        pollfd entry{fd, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, 100);
-        if (ready < 0 && errno != EINTR)
-            return ReadProblem{0, 0, "lässt sich nicht lesen (" + systemReason(errno) + ")", false};
-        if (ready <= 0) {
-            // Nothing to read yet: a FIFO without a writer, a terminal.
-            if (progress && !progress(used, expected))
-                return cancelled;
-            continue;
-        }
-        const ssize_t n = ::read(fd, text.data() + used, std::min(ReadChunk, text.size() - used));
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+    std::size_t total = 0;
+    const auto readSome = [&](char* into, std::size_t most) -> std::size_t {
+        for (;;) {
+            pollfd entry{fd, POLLIN, 0};
+            const int ready = ::poll(&entry, 1, 100);
+            if (ready < 0 && errno != EINTR)
+                stopWith(0, 0, "lässt sich nicht lesen (" + systemReason(errno) + ")");
+            if (ready <= 0) {
+                // Nothing to read yet: a FIFO without a writer, a terminal.
+                if (progress && !progress(total, expectedBytes))
+                    throw Stop{{0, 0, {}, true}};
                 continue;
-            return ReadProblem{0, 0, "lässt sich nicht lesen (" + systemReason(errno) + ")", false};
+            }
+            const ssize_t n = ::read(fd, into, most);
+            if (n >= 0) {
+                total += static_cast<std::size_t>(n);
+                return static_cast<std::size_t>(n);
+            }
+            if (errno != EINTR && errno != EAGAIN)
+                stopWith(0, 0, "lässt sich nicht lesen (" + systemReason(errno) + ")");
         }
-        if (n == 0)
-            break;
-        used += static_cast<std::size_t>(n);
-        if (used > maxBytes)
-            return tooLarge(maxBytes);
-        if (progress && !progress(used, expected))
-            return cancelled;
+    };
+    return readPieces(readSome, expectedBytes, ReadChunk, limits, progress);
+}
+
+template <class Read> std::variant<ArrayData, ReadProblem> stopped(Read read)
+{
+    try {
+        return read();
+    } catch (Stop& stop) {
+        return std::move(stop.problem);
     }
-    text.resize(used);
-    return text;
 }
 
 } // namespace
@@ -567,7 +651,13 @@ std::variant<std::string, ReadProblem> readAll(int fd, std::size_t expected,
 std::variant<ArrayData, ReadProblem> parseArrays(std::string_view text, const ArrayLimits& limits,
                                                  const ReadProgress& progress)
 {
-    return Parser(text, limits, progress).run();
+    return stopped([&] {
+        if (text.size() > MaxArrayTextBytes)
+            stopWith(0, 0, tooLargeMessage(MaxArrayTextBytes));
+        Parser parser(limits, progress, text.size());
+        parser.feed(text, true);
+        return parser.finish();
+    });
 }
 
 std::string describeProblem(std::string_view subject, std::string_view place,
@@ -579,8 +669,8 @@ std::string describeProblem(std::string_view subject, std::string_view place,
            number(problem.column) + ": " + problem.message;
 }
 
-std::variant<std::string, ReadProblem>
-readTextFile(const std::string& path, const ReadProgress& progress, std::size_t maxBytes)
+std::variant<ArrayData, ReadProblem>
+readArrayFile(const std::string& path, const ArrayLimits& limits, const ReadProgress& progress)
 {
     // Not blocking, so that a FIFO without a writer opens at once and is waited for in poll.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -592,25 +682,38 @@ readTextFile(const std::string& path, const ReadProgress& progress, std::size_t 
             return ReadProblem{0, 0, "darf nicht gelesen werden (keine Leseberechtigung)", false};
         return ReadProblem{0, 0, "lässt sich nicht öffnen (" + systemReason(error) + ")", false};
     }
-    struct stat info = {};
-    std::variant<std::string, ReadProblem> result;
-    if (::fstat(fd, &info) != 0)
-        result = ReadProblem{0, 0, "lässt sich nicht lesen (" + systemReason(errno) + ")", false};
-    else if (S_ISDIR(info.st_mode))
-        result = ReadProblem{0, 0, "ist ein Ordner, keine Datei", false};
-    else if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > maxBytes)
-        result = tooLarge(maxBytes);
-    else
-        result = readAll(fd, S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0,
-                         progress, maxBytes);
+    const auto result = stopped([&] {
+        struct stat info = {};
+        if (::fstat(fd, &info) != 0)
+            stopWith(0, 0, "lässt sich nicht lesen (" + systemReason(errno) + ")");
+        if (S_ISDIR(info.st_mode))
+            stopWith(0, 0, "ist ein Ordner, keine Datei");
+        const bool regular = S_ISREG(info.st_mode);
+        if (regular && static_cast<std::size_t>(info.st_size) > MaxArrayTextBytes)
+            stopWith(0, 0, tooLargeMessage(MaxArrayTextBytes));
+        return readArrays(fd, regular ? static_cast<std::size_t>(info.st_size) : 0, limits,
+                          progress);
+    });
     ::close(fd);
     return result;
 }
 
-std::variant<std::string, ReadProblem> readTextFrom(int fd, const ReadProgress& progress,
-                                                    std::size_t maxBytes)
+std::variant<ArrayData, ReadProblem>
+detail::parseInPieces(std::string_view text, std::size_t pieceBytes, const ArrayLimits& limits)
 {
-    return readAll(fd, 0, progress, maxBytes);
+    const auto readSome = [&text, pieceBytes](char* into, std::size_t most) {
+        const std::size_t n = std::min({most, pieceBytes, text.size()});
+        std::memcpy(into, text.data(), n);
+        text.remove_prefix(n);
+        return n;
+    };
+    return stopped([&] { return readPieces(readSome, text.size(), pieceBytes, limits, {}); });
+}
+
+std::variant<ArrayData, ReadProblem> readArraysFrom(int fd, const ArrayLimits& limits,
+                                                    const ReadProgress& progress)
+{
+    return stopped([&] { return readArrays(fd, 0, limits, progress); });
 }
 
 std::string arraysToCsv(const ArrayTable& unsorted, const ArrayTable* sorted, int arrays,

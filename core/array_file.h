@@ -83,16 +83,29 @@ std::variant<ArrayData, ReadProblem> parseArrays(std::string_view text,
 std::string describeProblem(std::string_view subject, std::string_view place,
                             const ReadProblem& problem);
 
-// The whole content of the file at path, at most maxBytes of it. Never blocks for longer than
-// 100 ms without asking progress: a FIFO without a writer is waited for until progress says
-// stop. Problems (no such file, not allowed, a folder, too large) are for line 0.
-std::variant<std::string, ReadProblem> readTextFile(const std::string& path,
-                                                    const ReadProgress& progress = {},
-                                                    std::size_t maxBytes = MaxArrayTextBytes);
+// The arrays in the file at path, read as it comes (never held whole), and at most
+// MaxArrayTextBytes of it. Never blocks for longer than 100 ms without asking progress: a FIFO
+// without a writer is waited for until progress says stop. Problems with the file itself (none
+// there, not allowed, a folder, too large) are for line 0.
+std::variant<ArrayData, ReadProblem> readArrayFile(const std::string& path,
+                                                   const ArrayLimits& limits = {},
+                                                   const ReadProgress& progress = {});
 
 // The same for an open descriptor, such as standard input, read to its end.
-std::variant<std::string, ReadProblem> readTextFrom(int fd, const ReadProgress& progress = {},
-                                                    std::size_t maxBytes = MaxArrayTextBytes);
+std::variant<ArrayData, ReadProblem> readArraysFrom(int fd, const ArrayLimits& limits = {},
+                                                    const ReadProgress& progress = {});
+
+namespace detail {
+
+// Hands out the next bytes of a text into `into`, at most `most` of them; 0 at its end.
+using ReadSome = std::function<std::size_t(char* into, std::size_t most)>;
+
+// parseArrays with the text handed to the reader in pieces of at most pieceBytes, as a file is
+// read: for tests that the pieces change nothing.
+std::variant<ArrayData, ReadProblem> parseInPieces(std::string_view text, std::size_t pieceBytes,
+                                                   const ArrayLimits& limits = {});
+
+} // namespace detail
 
 // Elements 1..arrays x elements of unsorted, and of sorted when given, as the window's CSV
 // (see above); LF line ends. parseArrays reads it back to the same unsorted arrays.

@@ -39,12 +39,21 @@ class ArrayReaderTest : public ::testing::TestWithParam<GoodCase>
 {
 };
 
+// The text whole, and in pieces of one and of seven bytes as a file may come.
+std::vector<std::variant<core::ArrayData, core::ReadProblem>>
+readEveryWay(const std::string& text, const core::ArrayLimits& limits = {})
+{
+    return {core::parseArrays(text, limits), core::detail::parseInPieces(text, 1, limits),
+            core::detail::parseInPieces(text, 7, limits)};
+}
+
 TEST_P(ArrayReaderTest, ReadsEveryForm)
 {
-    const auto result = core::parseArrays(GetParam().text);
-    if (const auto* problem = std::get_if<core::ReadProblem>(&result))
-        FAIL() << problem->line << ":" << problem->column << ": " << problem->message;
-    EXPECT_EQ(arraysOf(std::get<core::ArrayData>(result)), GetParam().expected);
+    for (const auto& result : readEveryWay(GetParam().text)) {
+        if (const auto* problem = std::get_if<core::ReadProblem>(&result))
+            FAIL() << problem->line << ":" << problem->column << ": " << problem->message;
+        EXPECT_EQ(arraysOf(std::get<core::ArrayData>(result)), GetParam().expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 2, 3}, {4, 5, 6}}},
         GoodCase{"mixed_separators", " 1 ; 2;3\n\n4\t5 ,\t6 \n", {{1, 2, 3}, {4, 5, 6}}},
         GoodCase{"column_with_header", "Werte\r\n5\r\n\r\n-3\r\n+9\r\n", {{5, -3, 9}}},
-        GoodCase{"extremes", "-2147483648 2147483647\n0 -0", {{INT_MIN, INT_MAX}, {0, 0}}},
+        GoodCase{"extremes",
+                 "-2147483648 +2147483647\n0 -0\n-0000000000002147483648 007",
+                 {{INT_MIN, INT_MAX}, {0, 0}, {INT_MIN, 7}}},
         GoodCase{"spreadsheet_header", "\"a\";\"b\"\n1;2\n", {{1, 2}}},
         GoodCase{"window_csv",
                  "feld,art,e1,e2\n1,unsortiert,3,1\n2,unsortiert,5,4\n1,sortiert,1,3\n"
@@ -82,13 +93,14 @@ class ArrayReaderProblemTest : public ::testing::TestWithParam<BadCase>
 TEST_P(ArrayReaderProblemTest, NamesLineColumnAndWhatWasExpected)
 {
     const BadCase& c = GetParam();
-    const auto result = core::parseArrays(c.text, c.limits);
-    ASSERT_TRUE(std::holds_alternative<core::ReadProblem>(result)) << "read without a problem";
-    const auto& problem = std::get<core::ReadProblem>(result);
-    EXPECT_FALSE(problem.cancelled);
-    EXPECT_EQ(problem.line, c.line) << problem.message;
-    EXPECT_EQ(problem.column, c.column) << problem.message;
-    EXPECT_NE(problem.message.find(c.message), std::string::npos) << problem.message;
+    for (const auto& result : readEveryWay(c.text, c.limits)) {
+        ASSERT_TRUE(std::holds_alternative<core::ReadProblem>(result)) << "read without a problem";
+        const auto& problem = std::get<core::ReadProblem>(result);
+        EXPECT_FALSE(problem.cancelled);
+        EXPECT_EQ(problem.line, c.line) << problem.message;
+        EXPECT_EQ(problem.column, c.column) << problem.message;
+        EXPECT_NE(problem.message.find(c.message), std::string::npos) << problem.message;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"header_alone", "a,b\n", 0, 0, "nach der Kopfzeile keine Zahlen"},
         BadCase{"one_number", "7\n", 0, 0, "nur eine Zahl"},
         BadCase{"out_of_range", "1 2147483648", 1, 3, "„2147483648“ liegt außerhalb"},
+        BadCase{"below_range", "-2147483649 1", 1, 1, "„-2147483649“ liegt außerhalb"},
+        BadCase{"eleven_digits", "1 10000000000", 1, 3, "liegt außerhalb"},
         BadCase{"word", "1 2 x3 4", 1, 5, "eine ganze Zahl, gefunden „x3“"},
         BadCase{"decimal", "1 2.5 3", 1, 3, "gefunden „2.5“"},
         BadCase{"sign_alone", "1 - 3", 1, 3, "gefunden „-“"},
@@ -222,10 +236,24 @@ protected:
         fs::temp_directory_path() / ("array-file-" + std::to_string(::getpid()));
 };
 
-TEST_F(TextFileTest, ReadsAFileAndNamesWhatCannotBeRead)
+TEST_F(TextFileTest, ReadsAFileInPiecesAndNamesWhatCannotBeRead)
 {
-    std::ofstream(path("a.csv")) << "1 2\n";
-    EXPECT_EQ(std::get<std::string>(core::readTextFile(path("a.csv"))), "1 2\n");
+    // Read in pieces of a few MB: lines across their borders, and a line longer than one.
+    std::string text;
+    for (int r = 0; r < 600; ++r) {
+        for (int i = 0; i < 2000; ++i)
+            text += std::to_string(r * 2000 + i - 1'000'000) + (i % 3 == 0 ? ", " : ";");
+        text.back() = '\n';
+    }
+    std::ofstream(path("a.csv")) << text;
+    const auto whole = core::parseArrays(text);
+    const auto read = core::readArrayFile(path("a.csv"));
+    ASSERT_TRUE(std::holds_alternative<core::ArrayData>(read));
+    EXPECT_EQ(arraysOf(std::get<core::ArrayData>(read)),
+              arraysOf(std::get<core::ArrayData>(whole)));
+    std::ofstream(path("long.txt")) << "1" << std::string(5 << 20, ' ') << "2\n";
+    EXPECT_EQ(arraysOf(std::get<core::ArrayData>(core::readArrayFile(path("long.txt")))),
+              (Arrays{{1, 2}}));
 
     // A file larger than the limit is refused before anything is read.
     {
@@ -240,7 +268,7 @@ TEST_F(TextFileTest, ReadsAFileAndNamesWhatCannotBeRead)
                  {folder.string(), "ist ein Ordner"},
                  {path("huge.csv"), "ist größer als 256 MB"}};
     for (const auto& c : cases) {
-        const auto result = core::readTextFile(c.path);
+        const auto result = core::readArrayFile(c.path);
         ASSERT_TRUE(std::holds_alternative<core::ReadProblem>(result)) << c.path;
         const auto& problem = std::get<core::ReadProblem>(result);
         EXPECT_EQ(problem.line, 0u);
@@ -255,8 +283,8 @@ TEST_F(TextFileTest, WaitingForAWriterCanBeCancelled)
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
     int asked = 0;
     const auto started = std::chrono::steady_clock::now();
-    const auto result = core::readTextFile(
-        path("fifo"), [&asked](std::size_t, std::size_t) { return ++asked < 3; });
+    const auto result = core::readArrayFile(
+        path("fifo"), {}, [&asked](std::size_t, std::size_t) { return ++asked < 3; });
     ASSERT_TRUE(std::holds_alternative<core::ReadProblem>(result));
     EXPECT_TRUE(std::get<core::ReadProblem>(result).cancelled);
     EXPECT_EQ(asked, 3);
