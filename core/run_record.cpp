@@ -18,6 +18,8 @@ const char* yesNo(bool value)
 const char* presortWord(PresortMode mode)
 {
     const auto index = static_cast<std::size_t>(mode);
+    if (mode == Loaded)
+        return LoadedWord;
     return index < PresortWords.size() ? PresortWords[index] : "?";
 }
 

@@ -36,7 +36,8 @@ struct RunRecord
     std::uint64_t exchanges = 0;
 };
 
-// The word of a presort mode ("zufall", "aufsteigend", ..., "wenige-werte"; see PresortWords).
+// The word of a presort mode ("zufall", "aufsteigend", ..., "wenige-werte"; see PresortWords),
+// and "geladen" for Loaded.
 const char* presortWord(PresortMode mode);
 
 // ISO 8601 in local time with milliseconds and the offset from UTC, e.g.
