@@ -15,6 +15,10 @@ namespace save_file {
 using FileNameSource = std::function<QString(QWidget* parent, const QString& title,
                                              const QString& suggestedName, const QString& filter)>;
 
+// The folder the user saved to or opened from last while the program runs; at first the
+// documents folder, or the home folder where there is none.
+QString& lastFolder();
+
 // Qt's own file dialog, which speaks German with Qt's translations loaded whatever the desktop
 // is; it adds the filter's suffix to a name typed without one, asks before replacing a file,
 // and opens in the folder saved to last.

@@ -53,11 +53,8 @@ WindowActions::WindowActions(const Window& window, const core::ArrayStore& store
            "Laufzeiten und des Diagramms"));
 
     // The commands' handlers were connected first, so these run after them.
-    connect(m_window.fill, &QPushButton::clicked, this, [this] {
-        m_filledPresort = std::max(m_window.presort->itemIndex(), 0);
-        refresh();
-    });
-    for (QPushButton* button : QList<QPushButton*>{m_window.sort} + m_window.abortAndRetry)
+    for (QPushButton* button :
+         QList<QPushButton*>{m_window.fill, m_window.sort} + m_window.abortAndRetry)
         connect(button, &QPushButton::clicked, this, &WindowActions::refresh);
     refresh();
 }
@@ -90,9 +87,12 @@ void WindowActions::openComparison()
     core::ComparisonSettings settings;
     settings.arrays = m_store.ArrayCount;
     settings.elements = m_store.ElementCount;
-    settings.presort = static_cast<core::PresortMode>(m_filledPresort);
+    const FillSource& fill = m_window.lastSort->fill;
+    settings.presort = fill.presort;
     settings.count = m_countOperations;
-    const QString presort = m_window.presort->item(m_filledPresort)->text();
+    const QString presort = fill.presort == core::Loaded
+                                ? QStringLiteral("geladen ") + QString::fromStdString(fill.text())
+                                : m_window.presort->item(static_cast<int>(fill.presort))->text();
     auto* dialog = new ComparisonDialog(m_store.UnsortedArrays, settings, presort, m_fileNames,
                                         m_window.window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -114,7 +114,7 @@ std::vector<core::RunRecord> WindowActions::lastSortRuns() const
         core::RunRecord record;
         record.run = r;
         record.algorithm = static_cast<core::Algorithm>(last.tab);
-        record.presort = static_cast<core::PresortMode>(m_filledPresort);
+        record.presort = last.fill.presort;
         record.elements = n;
         record.start = last.clocks[std::size_t(r - 1)].start;
         record.end = last.clocks[std::size_t(r - 1)].end;
@@ -136,7 +136,8 @@ void WindowActions::saveRuns()
     const QString path = m_fileNames(m_window.window, tr("Laufzeiten speichern"),
                                      QStringLiteral("laufzeiten.csv"), tr("CSV-Dateien (*.csv)"));
     if (!path.isEmpty())
-        save_file::write(m_window.window, path, core::runsToCsv(lastSortRuns(), false));
+        save_file::write(m_window.window, path,
+                         core::runsToCsv(lastSortRuns(), false, m_window.lastSort->fill.text()));
 }
 
 void WindowActions::saveChart()
