@@ -85,6 +85,8 @@ std::optional<core::ArrayData> read(QWidget* parent, const Source& source,
                                                    QStringLiteral("Abbrechen"), 0, 0, owner);
         dialog->setObjectName(QStringLiteral("LoadingDialog"));
         dialog->setWindowTitle(QStringLiteral("Felder laden"));
+        // Wide enough for its title and a long file name.
+        dialog->setMinimumWidth(360);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(0);
         dialog->setAutoClose(false);

@@ -81,9 +81,10 @@ SeedDialog::SeedDialog(std::uint64_t next, std::optional<std::uint64_t> lastSeed
                 "derselben Vorsortierung und denselben Anzahlen füllt auch "
                 "„sortierstatistik-batch --seed“ dieselben Felder.") +
              QLatin1Char('\n') +
-             tr("Das Programm merkt sich nichts über sein Ende hinaus: es schreibt keine "
-                "Einstellungen, auch diesen Startwert nicht. Wer eine Vorführung später "
-                "wiederholen will, notiert ihn.");
+             tr("Das Programm merkt sich den Startwert nicht über sein Ende hinaus: er steht in "
+                "keiner Datei, und nach dem nächsten Start kommt er wieder aus der Uhr. Wer "
+                "eine Vorführung später wiederholen will, notiert ihn oder speichert die "
+                "Felder.");
     auto* text = new QLabel(about, this);
     text->setObjectName(QStringLiteral("about"));
     text->setWordWrap(true);
@@ -107,6 +108,8 @@ void SeedDialog::accept()
                "18446744073709551615.")
                 .arg(QString::fromStdString(core::printableText(m_edit->text().toStdString()))));
         m_problem->show();
+        // Room for the message, so that no line below it is cut off.
+        adjustSize();
         m_edit->setFocus();
         return;
     }

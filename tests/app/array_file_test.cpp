@@ -383,7 +383,7 @@ TEST(SeedDialogTest, TakesASeedFromTheKeyboardAndNamesAWrongOne)
     EXPECT_EQ(edit->selectedText(), QStringLiteral("43")) << "ready to be copied or typed over";
     EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("about"))
                   ->text()
-                  .indexOf(QStringLiteral("schreibt keine Einstellungen")),
+                  .indexOf(QStringLiteral("er steht in keiner Datei")),
               -1);
 
     QTest::keyClicks(edit, QStringLiteral("12a"));
