@@ -244,11 +244,11 @@ std::string footer()
             "wird gelesen. UTF-8 mit oder ohne BOM, Zeilenenden LF oder CR LF, ganze Zahlen\n"
             "mit 32 Bit, alle Felder gleich lang mit " +
             std::to_string(core::MinReadElements) + " bis " + std::to_string(MaxBatchElements) +
-            " Elementen,\nhöchstens " + std::to_string(core::MaxArrays) + " Felder und " +
+            " Elementen, höchstens " + std::to_string(core::MaxArrays) + "\nFelder und " +
             std::to_string(core::MaxArrayTextBytes >> 20) +
-            " MB. Jedes Feld ist ein Lauf; --laeufe, --elemente,\n"
-            "--vorsortierung und --seed passen nicht dazu. Ein Fehler in der Datei wird mit\n"
-            "Zeile und Spalte genannt, und nichts wird gemessen.\n"
+            " MB. Jedes Feld ist ein Lauf; Läufe, Elemente, Vorsortierung und\n"
+            "Startwert bestimmt die Datei, die Optionen dafür passen nicht dazu. Ein Fehler\n"
+            "in der Datei wird mit Zeile und Spalte genannt, und nichts wird gemessen.\n"
             "\n"
             "Ausgabe: eine Zeile je Lauf mit Lauf, Algorithmus, Vorsortierung, Elementen,\n"
             "Start und Ende (ISO 8601, Ortszeit), Dauer und den Prüfungen „sortiert“ und\n"

@@ -251,16 +251,20 @@ TEST_F(ArrayFileTest, BadInputChangesNothingAndSaysWhereAndWhy)
             write(c.path, *c.text);
         const Snapshot before = windowState();
         const QString tablesBefore = tables();
-        if (c.path == QStringLiteral("fifo")) {
-            // Nobody writes the FIFO: the progress dialog, shown at once, waits until Escape
-            // cancels it.
-            arrays()->setDialogDelay(0);
-            QTimer::singleShot(200, [] {
-                auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(dialog, nullptr);
+        // Nobody writes the FIFO: the progress dialog, shown at once, waits until Escape
+        // cancels it.
+        QTimer escape;
+        QObject::connect(&escape, &QTimer::timeout, [&escape] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog && dialog->objectName() == QStringLiteral("LoadingDialog")) {
+                escape.stop();
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Felder laden"));
                 QTest::keyClick(dialog, Qt::Key_Escape);
-            });
+            }
+        });
+        if (c.path == QStringLiteral("fifo")) {
+            arrays()->setDialogDelay(0);
+            escape.start(10);
         }
         if (c.path.isEmpty())
             paste(QString::fromStdString(*c.text));

@@ -738,10 +738,16 @@ bool RandomActionsTest::cancelLoading()
     auto* arrays = form->findChild<ArrayActions*>();
     arrays->setDialogDelay(0);
     nextFile = fifo;
-    QTimer::singleShot(20, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget())
+    // Escape as soon as the dialog shows, however the timers of the reading fall.
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&escape] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog && dialog->objectName() == QStringLiteral("LoadingDialog")) {
+            escape.stop();
             QTest::keyClick(dialog, Qt::Key_Escape);
+        }
     });
+    escape.start(10);
     QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
     arrays->setDialogDelay(300);
     // A window manager would hand the activation back; the offscreen platform does not.
