@@ -726,18 +726,20 @@ std::string arraysToCsv(const ArrayTable& unsorted, const ArrayTable* sorted, in
     // Values of the window's fills take up to six characters and a comma.
     text.reserve(text.size() +
                  std::size_t(arrays) * (sorted ? 2 : 1) * (std::size_t(elements) * 7 + 16));
-    char digits[16];
+    // One line at a time into a buffer that holds the longest, so that the values cost no
+    // check of the text's capacity.
+    std::vector<char> line(std::size_t(elements) * 12 + 32);
     const auto writeTable = [&](const ArrayTable& table, std::string_view kind) {
         for (int r = 1; r <= arrays; ++r) {
-            text += std::to_string(r);
-            text += ',';
-            text += kind;
+            char* p = std::to_chars(line.data(), line.data() + 16, r).ptr;
+            *p++ = ',';
+            p = std::copy(kind.begin(), kind.end(), p);
             for (const std::int32_t value : std::span(table.array(r), std::size_t(elements))) {
-                const auto written = std::to_chars(digits, digits + sizeof digits, value);
-                text += ',';
-                text.append(digits, written.ptr);
+                *p++ = ',';
+                p = std::to_chars(p, p + 11, value).ptr;
             }
-            text += '\n';
+            *p++ = '\n';
+            text.append(line.data(), p);
         }
     };
     writeTable(unsorted, UnsortedWord);

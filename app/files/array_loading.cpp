@@ -128,6 +128,22 @@ std::optional<core::ArrayData> read(QWidget* parent, const Source& source,
     return std::get<core::ArrayData>(std::move(job->result));
 }
 
+void runBesideTheWindow(const std::function<void()>& work)
+{
+    QEventLoop loop;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    // The loop also ends when the program quits; the work then finishes all the same.
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+}
+
 QString askForFileToOpen(QWidget* parent, const QString& title, const QString& /*suggestedName*/,
                          const QString& filter)
 {

@@ -3,6 +3,7 @@
 #include "core/array_file.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,11 @@ inline constexpr int DefaultDialogDelayMs = 300;
 std::optional<core::ArrayData> read(QWidget* parent, const Source& source,
                                     const core::ArrayLimits& limits,
                                     int dialogDelayMs = DefaultDialogDelayMs);
+
+// Runs work on a thread of its own and waits for it while the window goes on painting; the
+// user's clicks and keys wait until it is done. For work of a moment that must not be shown
+// half done, such as writing 100 MB of arrays as text.
+void runBesideTheWindow(const std::function<void()>& work);
 
 // Qt's own dialog for opening a file, in German, starting in the folder used last: the chosen
 // path, or an empty string when the user cancels. Has the shape of save_file::FileNameSource

@@ -170,10 +170,13 @@ void ArrayActions::save()
         return;
     // The sorted arrays once a sort has finished them, as the lists show them.
     const bool sorted = !m_window.sort->isEnabled() && m_window.lastSort->finishedRuns > 0;
-    save_file::write(m_window.window, path,
-                     core::arraysToCsv(m_store.UnsortedArrays,
-                                       sorted ? &m_store.SortedArrays : nullptr, m_store.ArrayCount,
-                                       m_store.ElementCount));
+    std::string text;
+    // Up to 100 MB of text: made beside the window, which nothing can change meanwhile.
+    array_loading::runBesideTheWindow([&] {
+        text = core::arraysToCsv(m_store.UnsortedArrays, sorted ? &m_store.SortedArrays : nullptr,
+                                 m_store.ArrayCount, m_store.ElementCount);
+    });
+    save_file::write(m_window.window, path, text);
 }
 
 void ArrayActions::askSeed()
