@@ -28,6 +28,7 @@ import sys
 PAIRS = [
     ("BM_StoreWholeTableCopy", "BM_Memcpy40MB", 1.20),
     ("BM_FillRandom1000x10000", "BM_FillReference", 1.50),
+    ("BM_LoadArrays1000x10000", "BM_FromCharsLoop1000x10000", 1.50),
     ("BM_BubbleRun10000", "BM_BubbleReference10000", 0.05),
     ("BM_MinimaxRun10000", "BM_MinimaxReference10000", 0.50),
     ("BM_SimpleRun10000", "BM_SimpleReference10000", 0.05),

@@ -1,5 +1,6 @@
 #include "cli/batch_main.h"
 
+#include "cli/batch_input.h"
 #include "cli/batch_output.h"
 #include "cli/batch_report.h"
 #include "cli/machine.h"
@@ -153,7 +154,15 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
         (parsed.exitCode == ExitOk ? out : err) << parsed.text << std::flush;
         return parsed.exitCode;
     }
-    const Options& options = *parsed.options;
+    Options options = *parsed.options;
+    if (!options.input.empty()) {
+        if (options.input == "-" && ::isatty(STDIN_FILENO) != 0)
+            err << "Lese Felder von der Standardeingabe (Ende mit Strg+D) …\n" << std::flush;
+        if (const std::optional<std::string> problem = readInput(options, STDIN_FILENO)) {
+            err << "Fehler: --eingabe: " << *problem << ".\n" << std::flush;
+            return ExitUsage;
+        }
+    }
     std::vector<Output> outputs;
     if (options.writeRuns)
         outputs.push_back({"--ausgabe", "die Läufe", "der Läufe", options.output, {}});
@@ -207,8 +216,14 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
 
     const std::uint64_t seed = options.seed.value_or(core::Random::seedFromClock());
     // First, so that an interrupted run can still be repeated.
-    err << "Startwert: " << seed << " (dieselben Felder wieder mit --seed " << seed << ")\n"
-        << std::flush;
+    if (options.arrays)
+        err << arraysSource(options, seed) << ": " << options.runs
+            << (options.runs == 1 ? " Feld" : " Felder") << " zu je " << options.sizes.front()
+            << " Elementen\n"
+            << std::flush;
+    else
+        err << "Startwert: " << seed << " (dieselben Felder wieder mit --seed " << seed << ")\n"
+            << std::flush;
 
     BatchResult result;
     {

@@ -237,6 +237,19 @@ std::string footer()
             "Ohne --seed kommt der Startwert aus der Uhr und steht auf der\n"
             "Standardfehlerausgabe.\n"
             "\n"
+            "Eigene Felder (--eingabe DATEI, - für die Standardeingabe): ein Feld je Zeile,\n"
+            "die Zahlen durch Kommas, Semikolons, Leerzeichen oder Tabulatoren getrennt, oder\n"
+            "eine Zahl je Zeile für ein einziges Feld; davor darf eine Kopfzeile ohne Zahlen\n"
+            "stehen. Auch die CSV-Datei, die das Fenster mit „Felder speichern …“ schreibt,\n"
+            "wird gelesen. UTF-8 mit oder ohne BOM, Zeilenenden LF oder CR LF, ganze Zahlen\n"
+            "mit 32 Bit, alle Felder gleich lang mit " +
+            std::to_string(core::MinReadElements) + " bis " + std::to_string(MaxBatchElements) +
+            " Elementen, höchstens " + std::to_string(core::MaxArrays) + "\nFelder und " +
+            std::to_string(core::MaxArrayTextBytes >> 20) +
+            " MB. Jedes Feld ist ein Lauf; Läufe, Elemente, Vorsortierung und\n"
+            "Startwert bestimmt die Datei, die Optionen dafür passen nicht dazu. Ein Fehler\n"
+            "in der Datei wird mit Zeile und Spalte genannt, und nichts wird gemessen.\n"
+            "\n"
             "Ausgabe: eine Zeile je Lauf mit Lauf, Algorithmus, Vorsortierung, Elementen,\n"
             "Start und Ende (ISO 8601, Ortszeit), Dauer und den Prüfungen „sortiert“ und\n"
             "„gleiche Werte“. Die Dauer steht in CSV in ganzen Nanosekunden (dauer_ns), die\n"
@@ -302,16 +315,17 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         nullptr, {}, "ganze Zahlen von 1 bis 10000, eine oder mehrere durch Kommas getrennt"};
     ValueOption presort{nullptr,
                         {},
-                        alternatives(presortChoices) +
-                            captionsToo(core::PresortCaptions[1]) +
+                        alternatives(presortChoices) + captionsToo(core::PresortCaptions[1]) +
                             ", eine oder mehrere durch Kommas getrennt"};
-    ValueOption algorithm{nullptr, {},
+    ValueOption algorithm{nullptr,
+                          {},
                           alternatives(algorithmWords()) +
                               captionsToo(core::algorithmInfo(core::Algorithm::Quick).caption)};
     ValueOption seed{nullptr, {}, "eine ganze Zahl von 0 bis 18446744073709551615"};
     ValueOption format{nullptr, {}, alternatives(FormatNames)};
     ValueOption output{nullptr, {}, "einen Dateinamen"};
     ValueOption report{nullptr, {}, "einen Dateinamen"};
+    ValueOption input{nullptr, {}, "einen Dateinamen oder - für die Standardeingabe"};
     const auto add = [&app](const char* names, ValueOption& v, const char* type,
                             const std::string& help) {
         // Zero or one value and every occurrence kept, so that a missing value and a repeated
@@ -330,6 +344,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     add("-f,--format", format, "FORMAT", "csv (Vorgabe), json, tabelle oder xlsx");
     add("-o,--ausgabe", output, "DATEI", "Datei statt der Standardausgabe (- für sie)");
     add("-b,--bericht", report, "DATEI", "schreibt einen Bericht mit Diagrammen (HTML)");
+    add("-i,--eingabe", input, "DATEI",
+        "misst die Felder aus DATEI (- für die Standardeingabe) statt erzeugter");
     bool count = false;
     app.add_flag("-z,--zaehlen", count, "zählt auch Vergleiche und Vertauschungen");
 
@@ -350,7 +366,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         return {std::nullopt,
                 "Fehler: unbekannte Angabe " + unexpected +
                     ". Erlaubt sind --laeufe, --elemente, --vorsortierung, --algorithmus, "
-                    "--seed, --format, --ausgabe, --bericht, --zaehlen, --help und --version." +
+                    "--seed, --eingabe, --format, --ausgabe, --bericht, --zaehlen, --help und "
+                    "--version." +
                     usage,
                 ExitUsage};
     } catch (const CLI::ParseError& error) {
@@ -365,10 +382,25 @@ ParseOutcome parseArguments(std::span<const std::string> args)
 
     try {
         Options options;
+        if (const std::optional<std::string> path = single(input, "--eingabe")) {
+            // What the file decides cannot be chosen as well.
+            const std::pair<const ValueOption*, const char*> decided[] = {
+                {&runs, "--laeufe passt nicht zu --eingabe: jedes Feld der Datei ist ein Lauf"},
+                {&elements, "--elemente passt nicht zu --eingabe: die Datei gibt die Länge der "
+                            "Felder vor"},
+                {&presort, "--vorsortierung passt nicht zu --eingabe: die Felder werden "
+                           "gemessen, wie sie in der Datei stehen"},
+                {&seed, "--seed passt nicht zu --eingabe: die Felder kommen aus der Datei, "
+                        "nicht vom Zufallsgenerator"}};
+            for (const auto& [option, why] : decided)
+                if (option->option->count() > 0)
+                    throw Failure(std::string(why) + ".");
+            options.input = *path;
+        }
         options.runs = numberIn(runs, "--laeufe", 1, core::MaxArrays, options.runs);
         if (auto sizes = listOf<int>(elements, "--elemente", [](const std::string& word) {
                 const std::optional<int> n = parseNumber<int>(word);
-                return n && *n >= 1 && *n <= core::MaxElements ? n : std::nullopt;
+                return n && *n >= 1 && *n <= MaxBatchElements ? n : std::nullopt;
             }))
             options.sizes = *std::move(sizes);
         if (auto presorts = listOf<int>(presort, "--vorsortierung", [&](const std::string& word) {

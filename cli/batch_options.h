@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/array_file.h"
 #include "core/fill.h"
 #include "core/sort_algorithms.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +22,10 @@ inline constexpr int ExitFailed = 1;
 inline constexpr int ExitUsage = 2;
 
 enum class Format { Csv, Json, Table, Xlsx };
+
+// The most elements of an array the batch runner measures, drawn or read (--elemente,
+// --eingabe).
+inline constexpr int MaxBatchElements = core::MaxElements;
 
 // What one call measures and how it reports it.
 struct Options
@@ -40,6 +46,11 @@ struct Options
     // The HTML report's file, "-" for standard output; empty means none.
     std::string report;
     bool count = false;
+    // --eingabe: the file whose arrays are measured instead of drawn ones, "-" for standard
+    // input; empty for none.
+    std::string input;
+    // Its arrays once read (see readInput); runs, sizes and presorts then describe them.
+    std::shared_ptr<const core::ArrayData> arrays;
 };
 
 // The most timed runs one call makes (runs x sizes x presort modes x algorithms). Each keeps a

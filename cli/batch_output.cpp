@@ -1,5 +1,7 @@
 #include "cli/batch_output.h"
 
+#include "cli/batch_input.h"
+#include "core/printable_text.h"
 #include "core/run_record.h"
 
 #include <algorithm>
@@ -130,7 +132,10 @@ std::string toJson(const BatchResult& result)
     for (std::size_t k = 0; k < options.presorts.size(); ++k)
         text += (k == 0 ? "" : ", ") + jsonString(core::presortWord(options.presorts[k]));
     text += "], \"algorithmus\": " + jsonString(algorithmSetting(options));
-    text += ", \"seed\": " + std::to_string(result.seed);
+    if (options.input.empty())
+        text += ", \"seed\": " + std::to_string(result.seed);
+    else
+        text += ", \"seed\": null, \"eingabe\": " + jsonString(core::printableText(options.input));
     text += std::string(", \"zaehlen\": ") + (options.count ? "true" : "false") + "},\n";
 
     text += "  \"laeufe\": [";
@@ -226,7 +231,7 @@ std::string summaryText(const BatchResult& result)
     std::string text;
     for (const core::PresortMode presort : options.presorts) {
         for (const int n : options.sizes) {
-            text += "Dauer in µs je Algorithmus (Startwert " + std::to_string(result.seed) + ", " +
+            text += "Dauer in µs je Algorithmus (" + arraysSource(options, result.seed) + ", " +
                     std::to_string(options.runs) + (options.runs == 1 ? " Lauf, " : " Läufe, ") +
                     std::to_string(n) + " Elemente, " + core::presortWord(presort) + "):\n";
             TextTable table({{"Algorithmus", false},

@@ -1,5 +1,6 @@
 #include "cli/batch_report.h"
 
+#include "cli/batch_input.h"
 #include "core/german_text.h"
 #include "core/printable_text.h"
 #include "core/run_record.h"
@@ -68,6 +69,8 @@ const char* caption(core::Algorithm algorithm)
 const char* presortCaption(core::PresortMode mode)
 {
     const auto index = static_cast<std::size_t>(mode);
+    if (mode == core::Loaded)
+        return core::LoadedWord;
     return index < core::PresortCaptions.size() ? core::PresortCaptions[index] : "?";
 }
 
@@ -543,14 +546,14 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                        "<title>Sortieralgorithmen im Vergleich</title>\n<style>";
     html += PageStyle;
     html += "</style>\n</head>\n<body>\n<h1>Sortieralgorithmen im Vergleich</h1>\n";
-    html +=
-        "<p class=\"lead\">" +
-        escape((algorithms.size() == 1 ? std::string(caption(algorithms.front()))
-                                       : std::to_string(algorithms.size()) + " Algorithmen") +
-               ", je " + std::to_string(options.runs) + (options.runs == 1 ? " Lauf" : " Läufe") +
-               " auf " + sizesText(sizes) + " Elementen (" + presorts + "), Startwert " +
-               std::to_string(result.seed) + "; gemessen am " + localTime(result.start) + ".") +
-        "</p>\n";
+    html += "<p class=\"lead\">" +
+            escape((algorithms.size() == 1 ? std::string(caption(algorithms.front()))
+                                           : std::to_string(algorithms.size()) + " Algorithmen") +
+                   ", je " + std::to_string(options.runs) +
+                   (options.runs == 1 ? " Lauf" : " Läufe") + " auf " + sizesText(sizes) +
+                   " Elementen (" + presorts + "), " + arraysSource(options, result.seed) +
+                   "; gemessen am " + localTime(result.start) + ".") +
+            "</p>\n";
     if (failed > 0)
         html += "<p class=\"failed\">" + std::to_string(failed) +
                 (failed == 1 ? " Lauf hat" : " Läufe haben") +
@@ -648,9 +651,14 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                        " (" + core::presortWord(options.presorts[k]) + ")";
     html += "<h2>Einstellungen und Rechner</h2>\n<dl class=\"settings\">\n";
     html += item("Aufruf", "<code>" + escape(context.commandLine) + "</code>");
-    html += item("Startwert", escape(std::to_string(result.seed) +
-                                     "; jede Kombination füllt ihre Felder mit ihm, als würde sie "
-                                     "allein gemessen"));
+    if (options.input.empty())
+        html += item("Startwert", escape(std::to_string(result.seed) +
+                                         "; jede Kombination füllt ihre Felder mit ihm, als würde "
+                                         "sie allein gemessen"));
+    else
+        html +=
+            item("Eingabe", escape(options.input == "-" ? "die Standardeingabe" : options.input) +
+                                escape("; die Felder werden gemessen, wie sie dort stehen"));
     html += item("Läufe", std::to_string(options.runs) +
                               " je Algorithmus, Größe und Vorsortierung, ein Feld je Lauf");
     html += item("Elemente je Feld", escape(sizesList));

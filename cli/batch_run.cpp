@@ -88,8 +88,12 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
         for (const int n : options.sizes) {
             const auto length = static_cast<std::size_t>(n);
             store->ElementCount = static_cast<std::uint16_t>(n);
-            core::Random generator(seed);
-            core::fillPresort(*store, presort, generator);
+            if (options.arrays) {
+                core::writeUnsorted(*options.arrays, *store);
+            } else {
+                core::Random generator(seed);
+                core::fillPresort(*store, presort, generator);
+            }
 
             // What every run must give: the unsorted array sorted by the standard library,
             // once per array, since every algorithm sorts the same arrays.

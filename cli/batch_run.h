@@ -78,12 +78,13 @@ struct RunHooks
     std::function<void(std::int64_t done, std::int64_t total, const RunRecord& run)> progress;
 };
 
-// Measures every combination of presort mode and size in options: fills options.runs arrays
-// from seed, for every combination afresh and exactly as the window would with that seed (so
-// that any part of a sweep can be repeated alone), lets every chosen algorithm sort all of them,
-// each algorithm starting from the unsorted arrays after one untimed sort of a copy of array 1
-// (so that its run 1 is measured like the others), and checks every run. Allocates the store
-// (80 MB) and the expected results (runs x elements).
+// Measures every combination of presort mode and size in options: takes options.arrays when
+// given (see readInput), else fills options.runs arrays from seed, for every combination afresh
+// and exactly as the window would with that seed (so that any part of a sweep can be repeated
+// alone), lets every chosen algorithm sort all of them, each algorithm starting from the
+// unsorted arrays after one untimed sort of a copy of array 1 (so that its run 1 is measured
+// like the others), and checks every run. Allocates the store (80 MB) and the expected results
+// (runs x elements).
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks = {});
 
 } // namespace batch

@@ -18,6 +18,8 @@ const char* yesNo(bool value)
 const char* presortWord(PresortMode mode)
 {
     const auto index = static_cast<std::size_t>(mode);
+    if (mode == Loaded)
+        return LoadedWord;
     return index < PresortWords.size() ? PresortWords[index] : "?";
 }
 
@@ -79,11 +81,13 @@ std::string csvField(std::string_view text)
     return out + "\"";
 }
 
-std::string runsToCsv(std::span<const RunRecord> records, bool counted)
+std::string runsToCsv(std::span<const RunRecord> records, bool counted, std::string_view source)
 {
     std::string text = "lauf,algorithmus,vorsortierung,elemente,start,ende,dauer_ns,sortiert,"
                        "gleiche_werte";
-    text += counted ? ",vergleiche,vertauschungen\n" : "\n";
+    text += counted ? ",vergleiche,vertauschungen" : "";
+    text += source.empty() ? "\n" : ",quelle\n";
+    const std::string sourceField = source.empty() ? "" : ',' + csvField(source);
     for (const RunRecord& r : records) {
         text += std::to_string(r.run) + ',' + csvField(algorithmInfo(r.algorithm).name) + ',' +
                 csvField(presortWord(r.presort)) + ',' + std::to_string(r.elements) + ',' +
@@ -91,7 +95,7 @@ std::string runsToCsv(std::span<const RunRecord> records, bool counted)
                 std::to_string(r.durationNs) + ',' + yesNo(r.sorted) + ',' + yesNo(r.sameValues);
         if (counted)
             text += ',' + std::to_string(r.comparisons) + ',' + std::to_string(r.exchanges);
-        text += '\n';
+        text += sourceField + '\n';
     }
     return text;
 }

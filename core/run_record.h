@@ -36,7 +36,8 @@ struct RunRecord
     std::uint64_t exchanges = 0;
 };
 
-// The word of a presort mode ("zufall", "aufsteigend", ..., "wenige-werte"; see PresortWords).
+// The word of a presort mode ("zufall", "aufsteigend", ..., "wenige-werte"; see PresortWords),
+// and "geladen" for Loaded.
 const char* presortWord(PresortMode mode);
 
 // ISO 8601 in local time with milliseconds and the offset from UTC, e.g.
@@ -58,7 +59,9 @@ std::string csvField(std::string_view text);
 // that a spreadsheet or a script reads it as it is. No value holds a decimal point, which a
 // spreadsheet in a language with a decimal comma would read as a thousands separator: the
 // duration is in whole nanoseconds, the stamps are ISO 8601. With counted, two more columns
-// hold the comparisons and exchanges.
-std::string runsToCsv(std::span<const RunRecord> records, bool counted);
+// hold the comparisons and exchanges; with a source, a last column "quelle" holds it in every
+// row ("Zufall mit Startwert 42", "aus Datei beispiel.csv").
+std::string runsToCsv(std::span<const RunRecord> records, bool counted,
+                      std::string_view source = {});
 
 } // namespace core

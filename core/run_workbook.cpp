@@ -77,7 +77,7 @@ void writeHeader(lxw_worksheet* sheet, const std::vector<Column>& columns, lxw_f
 } // namespace
 
 std::optional<std::string> runsToWorkbook(std::span<const RunRecord> records, bool counted,
-                                          std::string& error)
+                                          std::string& error, std::string_view source)
 {
     if (records.size() > MaxWorkbookRuns) {
         error = "eine Tabelle fasst höchstens 1.048.575 Läufe";
@@ -116,6 +116,10 @@ std::optional<std::string> runsToWorkbook(std::span<const RunRecord> records, bo
         columns.push_back({"Vergleiche", 16, whole});
         columns.push_back({"Vertauschungen", 16, whole});
     }
+    const std::string sourceText(source);
+    const auto sourceColumn = static_cast<lxw_col_t>(columns.size());
+    if (!source.empty())
+        columns.push_back({"Quelle", std::max(10.0, double(sourceText.size()) + 2), nullptr});
     writeHeader(runs, columns, bold);
     lxw_row_t row = 1;
     for (const RunRecord& r : records) {
@@ -134,6 +138,8 @@ std::optional<std::string> runsToWorkbook(std::span<const RunRecord> records, bo
             worksheet_write_number(runs, row, 9, double(r.comparisons), whole);
             worksheet_write_number(runs, row, 10, double(r.exchanges), whole);
         }
+        if (!source.empty())
+            worksheet_write_string(runs, row, sourceColumn, sourceText.c_str(), nullptr);
         ++row;
     }
     if (!records.empty())

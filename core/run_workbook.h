@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -17,8 +18,10 @@ inline constexpr std::size_t MaxWorkbookRuns = 1'048'575;
 // time, the checks as "ja"/"nein"), with counts when counted; and the sheet
 // "Zusammenfassung" with the minimum, median, mean and maximum duration per presort mode,
 // size and algorithm. Header rows stay in view, columns are wide enough for their contents.
-// Returns the file's bytes, or nothing and why it could not be made in error, in German.
+// With a source ("aus Datei beispiel.csv"), a last column "Quelle" of "Läufe" holds it in
+// every row. Returns the file's bytes, or nothing and why it could not be made in error, in
+// German.
 std::optional<std::string> runsToWorkbook(std::span<const RunRecord> records, bool counted,
-                                          std::string& error);
+                                          std::string& error, std::string_view source = {});
 
 } // namespace core

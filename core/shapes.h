@@ -25,6 +25,11 @@ inline constexpr PresortMode FewValues{7};
 // The window's four and the batch runner's four.
 inline constexpr int PresortModeCount = 8;
 
+// Arrays the user gave rather than drew (a file, standard input, the clipboard). Outside
+// PresortModeCount, so that no option names it; word and caption are LoadedWord.
+inline constexpr PresortMode Loaded{8};
+inline constexpr const char* LoadedWord = "geladen";
+
 // The command-line and file words of every presort mode, indexed by PresortMode.
 inline constexpr std::array<const char*, PresortModeCount> PresortWords = {
     "zufall",      "aufsteigend", "absteigend",    "gleich",

@@ -4,6 +4,7 @@
 #   ensure_deps run                 building and running the programs (./run)
 #   ensure_deps run package         and their Debian package (./run --paket)
 #   ensure_deps run package test    and the tests and benchmarks (./test)
+#   ensure_deps run test fuzz       and clang's libFuzzer for the fuzz targets (./test --fuzz)
 
 # The build needs the icons' and manual pages' tools as well: they are part of it. Xvfb stands
 # in for a display where there is none.
@@ -36,6 +37,8 @@ SORTIERSTATISTIK_PACKAGES_test=(
     # The batch runner's HTML report, rendered by a real browser.
     chromium
 )
+# libFuzzer comes with clang; the fuzz targets are built only on request.
+SORTIERSTATISTIK_PACKAGES_fuzz=(clang-14 libclang-rt-14-dev)
 
 ensure_deps() {
     local missing=() group list pkg

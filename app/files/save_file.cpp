@@ -24,10 +24,6 @@
 
 namespace save_file {
 
-namespace {
-
-// The folder the user saved to last while the program runs; at first the documents folder,
-// or the home folder where there is none.
 QString& lastFolder()
 {
     static QString folder = [] {
@@ -37,6 +33,8 @@ QString& lastFolder()
     }();
     return folder;
 }
+
+namespace {
 
 // What the worker that writes a file shares with the window's thread.
 struct Job

@@ -24,6 +24,10 @@ using FileNameSource =
     std::function<Choice(QWidget* parent, const QString& title, const QString& suggestedName,
                          const QStringList& filters)>;
 
+// The folder the user saved to or opened from last while the program runs; at first the
+// documents folder, or the home folder where there is none.
+QString& lastFolder();
+
 // Qt's own file dialog, which speaks German with Qt's translations loaded whatever the desktop
 // is; it adds the selected filter's suffix to a name typed without one (and swaps the suffix
 // of the name in the dialog when another filter is selected), asks before replacing a file,

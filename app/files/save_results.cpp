@@ -38,18 +38,18 @@ QStringList pictureFilters()
 }
 
 void saveRuns(QWidget* parent, const FileNameSource& ask, const QString& title, const QString& name,
-              std::span<const core::RunRecord> runs, bool counted)
+              std::span<const core::RunRecord> runs, bool counted, std::string_view source)
 {
     const QStringList filters = runFilters();
     const Choice choice = ask(parent, title, suggested(name, filters), filters);
     if (choice.path.isEmpty())
         return;
     if (formatOf(choice, filters) == Csv) {
-        write(parent, choice.path, core::runsToCsv(runs, counted));
+        write(parent, choice.path, core::runsToCsv(runs, counted, source));
         return;
     }
     std::string error;
-    const std::optional<std::string> book = core::runsToWorkbook(runs, counted, error);
+    const std::optional<std::string> book = core::runsToWorkbook(runs, counted, error, source);
     if (!book) {
         platform::showErrorBox(parent, QStringLiteral("Die Datei wurde nicht gespeichert: ") +
                                            QString::fromStdString(error));

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <functional>
 #include <span>
+#include <string_view>
 
 class QPainter;
 
@@ -20,9 +21,10 @@ QStringList runFilters();
 QStringList pictureFilters();
 
 // Asks where to save the runs (suggesting name with the first filter's suffix) and writes them
-// there in the format that the chosen file's suffix, or else the chosen filter, names.
+// there in the format that the chosen file's suffix, or else the chosen filter, names; a source
+// ("aus Datei beispiel.csv") is written beside every run.
 void saveRuns(QWidget* parent, const FileNameSource& ask, const QString& title, const QString& name,
-              std::span<const core::RunRecord> runs, bool counted);
+              std::span<const core::RunRecord> runs, bool counted, std::string_view source = {});
 
 // Asks where to save a picture that paint draws in an area of size and writes it there: as a
 // PNG of twice that size in pixels, or as SVG.

@@ -1,7 +1,9 @@
 #include "app/window/morvelkanti.h"
 
+#include "app/window/array_actions.h"
 #include "app/window/run_chart.h"
 #include "app/window/window_actions.h"
+#include "core/array_file.h"
 #include "core/array_store.h"
 #include "core/fill.h"
 #include "core/random.h"
@@ -458,6 +460,23 @@ TForm1::TForm1(Services services, QWidget* parent)
                        .presort = RadioGroupPresort,
                        .lastSort = &m_lastSort},
                       m_store);
+    // The user's own arrays, the seed, on "unsortiertes Ausgangsfeld".
+    new ArrayActions(
+        {.window = this,
+         .list = ListBoxUnsorted,
+         .fill = BitBtnFill,
+         .sort = ButtonSort,
+         .abortAndRetry = {BitBtnEscape, BitBtnRetry},
+         .lastSort = &m_lastSort,
+         .fillWith = [this](const core::ArrayData& arrays,
+                            std::string origin) { fillWith(arrays, std::move(origin)); },
+         .elementCounts = ElementCounts,
+         .nextSeed = [this] { return m_nextSeed; },
+         .setNextSeed =
+             [this](std::uint64_t seed) {
+                 m_nextSeed = seed;
+             }},
+        m_store);
 }
 
 TForm1::~TForm1()
@@ -604,7 +623,8 @@ void TForm1::connectHandlers()
 
 void TForm1::FormCreate(QObject* /*Sender*/)
 {
-    m_random.seed(m_seed.value_or(core::Random::seedFromClock()));
+    m_nextSeed = m_seed.value_or(core::Random::seedFromClock());
+    m_random.seed(m_nextSeed);
     m_store.applyInitialSettings();
     setLoopBarMaxima();
 
@@ -669,9 +689,40 @@ void TForm1::BitBtnFillClick(QObject* /*Sender*/)
     BitBtnFill->setEnabled(false);
     ScrollBarArrayNumber->setEnabled(true);
 
-    core::fillArrays(m_store, RadioGroupPresort->itemIndex(), m_random);
+    if (m_loaded) {
+        m_lastSort.fill = {core::Loaded, 0, m_loadedOrigin};
+        core::writeUnsorted(*m_loaded, m_store);
+    } else {
+        const int presort = RadioGroupPresort->itemIndex();
+        m_lastSort.fill = {static_cast<core::PresortMode>(std::max(presort, 0)), m_nextSeed, {}};
+        // A seed of its own for every fill, so that the batch runner's --seed repeats any of
+        // them.
+        m_random.seed(m_nextSeed++);
+        core::fillArrays(m_store, presort, m_random);
+    }
     showShownArray(false);
     m_store.copyUnsortedToSorted();
+}
+
+std::span<const int> TForm1::elementCounts()
+{
+    return ElementCounts;
+}
+
+void TForm1::fillWith(const core::ArrayData& arrays, std::string origin)
+{
+    const auto* item =
+        std::find(std::begin(ElementCounts), std::end(ElementCounts), arrays.elements);
+    if (!BitBtnFill->isEnabled() || item == std::end(ElementCounts) || arrays.arrays < 1 ||
+        arrays.arrays > core::MaxArrays)
+        return;
+    // As the user would: the run count, the element count, then the fill button, so that every
+    // handler and everything that follows the fill button sees a fill.
+    TrackBarDurchlauf->setPosition(arrays.arrays);
+    RadioGroupCount->setItemIndex(static_cast<int>(item - std::begin(ElementCounts)));
+    const QScopedValueRollback loading(m_loaded, &arrays);
+    m_loadedOrigin = std::move(origin);
+    BitBtnFill->click();
 }
 
 void TForm1::ButtonSortClick(QObject* /*Sender*/)

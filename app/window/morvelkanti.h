@@ -14,7 +14,8 @@
 //   others, nested inside a control's setter: an up-down step sets the track bar, whose handler
 //   lowers the array scroll bar's maximum, which may move it and run the browser.
 // - BitBtnFillClick switches the controls into the filled state, fills the arrays in use
-//   (core::fillArrays), lists the shown array and copies the whole table for sorting.
+//   (core::fillArrays, from a seed of the fill's own), lists the shown array and copies the
+//   whole table for sorting. fillWith puts the user's own arrays in through the same handler.
 // - ButtonSortClick sorts every array in use, one run per array, moving the three progress
 //   bars and stamping each run's start and end (core::storeStamp).
 // - ScrollBarArrayNumberChange is the browser: it shows one array before and after sorting,
@@ -29,6 +30,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 
 class QFrame;
 class QGroupBox;
@@ -36,6 +39,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace core {
+struct ArrayData;
 struct ArrayStore;
 class Random;
 class SortWorkspace;
@@ -170,8 +174,21 @@ public:
     // Every control in the layout's order, for tests and tools that walk the window.
     const QList<QWidget*>& controls() const { return m_controls; }
 
-    // The last sort, for saving its runs.
+    // The last sort, for saving its runs, and where the arrays in use came from.
     const LastSort& lastSort() const { return m_lastSort; }
+
+    // The user's own arrays instead of drawn ones, put in exactly as a fill puts them: the run
+    // count and the element count follow them as if the user had set them, then "Felder
+    // definiert Füllen" is pressed and takes them instead of drawing. Does nothing unless that
+    // button is enabled and the arrays have one of elementCounts(). origin names them for
+    // FillSource ("Datei beispiel.csv").
+    void fillWith(const core::ArrayData& arrays, std::string origin);
+    // The element counts the window offers, by item of RadioGroupCount.
+    static std::span<const int> elementCounts();
+    // The seed the next fill draws from. Every fill seeds the generator afresh, so that the
+    // batch runner's --seed repeats it, and the fill after it takes the next seed.
+    std::uint64_t nextSeed() const { return m_nextSeed; }
+    void setNextSeed(std::uint64_t seed) { m_nextSeed = seed; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -192,6 +209,10 @@ private:
     core::Random& m_random;
     platform::DateTimeTexts& m_texts;
     std::optional<std::uint64_t> m_seed;
+    std::uint64_t m_nextSeed = 0;
+    // Set while fillWith has the fill button pressed.
+    const core::ArrayData* m_loaded = nullptr;
+    std::string m_loadedOrigin;
     std::unique_ptr<core::SortWorkspace> m_workspace; // reserved once for the largest run
     QList<QWidget*> m_controls;
     bool m_sorting = false; // the runs of a sort hold the thread

@@ -55,11 +55,8 @@ WindowActions::WindowActions(const Window& window, const core::ArrayStore& store
            "Laufzeiten und des Diagramms"));
 
     // The commands' handlers were connected first, so these run after them.
-    connect(m_window.fill, &QPushButton::clicked, this, [this] {
-        m_filledPresort = std::max(m_window.presort->itemIndex(), 0);
-        refresh();
-    });
-    for (QPushButton* button : QList<QPushButton*>{m_window.sort} + m_window.abortAndRetry)
+    for (QPushButton* button :
+         QList<QPushButton*>{m_window.fill, m_window.sort} + m_window.abortAndRetry)
         connect(button, &QPushButton::clicked, this, &WindowActions::refresh);
     m_window.window->installEventFilter(this);
     refresh();
@@ -93,9 +90,12 @@ void WindowActions::openComparison()
     core::ComparisonSettings settings;
     settings.arrays = m_store.ArrayCount;
     settings.elements = m_store.ElementCount;
-    settings.presort = static_cast<core::PresortMode>(m_filledPresort);
+    const FillSource& fill = m_window.lastSort->fill;
+    settings.presort = fill.presort;
     settings.count = m_countOperations;
-    const QString presort = m_window.presort->item(m_filledPresort)->text();
+    const QString presort = fill.presort == core::Loaded
+                                ? QStringLiteral("geladen ") + QString::fromStdString(fill.text())
+                                : m_window.presort->item(static_cast<int>(fill.presort))->text();
     auto* dialog = new ComparisonDialog(m_store.UnsortedArrays, settings, presort, m_fileNames,
                                         m_window.window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -117,7 +117,7 @@ std::vector<core::RunRecord> WindowActions::lastSortRuns() const
         core::RunRecord record;
         record.run = r;
         record.algorithm = static_cast<core::Algorithm>(last.tab);
-        record.presort = static_cast<core::PresortMode>(m_filledPresort);
+        record.presort = last.fill.presort;
         record.elements = n;
         record.start = last.clocks[std::size_t(r - 1)].start;
         record.end = last.clocks[std::size_t(r - 1)].end;
@@ -137,7 +137,8 @@ void WindowActions::saveRuns()
     if (!m_saveRuns->isEnabled())
         return;
     save_file::saveRuns(m_window.window, m_fileNames, tr("Laufzeiten speichern"),
-                        QStringLiteral("laufzeiten"), lastSortRuns(), false);
+                        QStringLiteral("laufzeiten"), lastSortRuns(), false,
+                        m_window.lastSort->fill.text());
 }
 
 void WindowActions::saveChart()

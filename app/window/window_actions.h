@@ -93,8 +93,6 @@ private:
     Window m_window;
     const core::ArrayStore& m_store;
     save_file::FileNameSource m_fileNames = save_file::askWithFileDialog;
-    // The presort choice the arrays were filled with.
-    int m_filledPresort = 0;
     // The dialog's counting box, kept from one comparison to the next.
     bool m_countOperations = false;
     QAction* m_compare = nullptr;

@@ -87,11 +87,11 @@ TEST_F(SavingTest, WindowRunsReadBackAsTheBatchRunnersCsv)
     const std::vector<QStringList> rows = csvRows(answer);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].join(u','), QStringLiteral("lauf,algorithmus,vorsortierung,elemente,start,"
-                                                 "ende,dauer_ns,sortiert,gleiche_werte"));
+                                                 "ende,dauer_ns,sortiert,gleiche_werte,quelle"));
     for (int r = 1; r <= 4; ++r) {
         const QStringList& row = rows[std::size_t(r)];
         SCOPED_TRACE(row.join(u',').toStdString());
-        ASSERT_EQ(row.size(), 9);
+        ASSERT_EQ(row.size(), 10);
         EXPECT_EQ(row[0], QString::number(r));
         EXPECT_EQ(row[1], QStringLiteral("quick"));
         EXPECT_EQ(row[2], QStringLiteral("absteigend"));
@@ -104,6 +104,8 @@ TEST_F(SavingTest, WindowRunsReadBackAsTheBatchRunnersCsv)
         EXPECT_EQ(row[6].toStdString(), std::to_string(store->RunDurations(r)));
         EXPECT_EQ(row[7], QStringLiteral("ja"));
         EXPECT_EQ(row[8], QStringLiteral("ja"));
+        // Where the arrays came from: the fill's shape and the seed that repeats it.
+        EXPECT_EQ(row[9], QStringLiteral("Absteigend Sortiert mit Startwert 20261217"));
     }
     EXPECT_TRUE(errors.isEmpty());
 }

@@ -1,9 +1,11 @@
 // Random action sequences: a seeded generator drives the shown window with long series of the
 // actions a user can take at that moment (track bar keys, drags and clicks, up-down clicks,
 // radio items, tabs, fill, sort, abort, retry, scroll bar arrows, pages and drags, Tab and
-// Enter), always on enabled, visible controls. After every action a model kept by this file
+// Enter; loading good and bad files, cancelling a reading in the middle, pasting, a seed for
+// the next fill), always on enabled, visible controls. After every action a model kept by this file
 // alone says what the controls, counters, displays and lists must show; after every fill and
-// every sort it checks the arrays.
+// every sort it checks the arrays: drawn ones against a fill from the seed the model expects,
+// loaded ones against the file.
 //
 // Each sort is kept to at most 10^8 elementary steps (runs x elements^2 for the quadratic
 // tabs, runs x elements x 14 for the others); a fill that would lead past that is not chosen.
@@ -15,26 +17,35 @@
 //                               failure prints the pair that replays it
 // 100,000 actions:
 //   SORTIERSTATISTIK_ACTIONS=100000 ctest --preset release -R RandomActions -j2
+#include "app/window/array_actions.h"
+#include "core/fill.h"
 #include "cycle_fixture.h"
 #include "platform/error_box.h"
 #include "platform/tab_control.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -202,6 +213,15 @@ protected:
     {
         platform::setErrorPresenter(
             [this](const QString&, const QString& text) { errors.push_back(text.toStdString()); });
+        auto* arrays = form->findChild<ArrayActions*>();
+        arrays->setOpenFileNameSource(
+            [this](QWidget*, const QString&, const QString&, const QStringList&) {
+                return save_file::Choice{nextFile};
+            });
+        arrays->setSeedSource(
+            [this](QWidget*, std::uint64_t, const FillSource*) { return nextSeedAnswer; });
+        fifo = folder.filePath(QStringLiteral("fifo"));
+        ::mkfifo(fifo.toLocal8Bit().constData(), 0600);
     }
     ~RandomActionsTest() override { platform::setErrorPresenter({}); }
 
@@ -229,15 +249,27 @@ protected:
     bool scrollDrag();
     bool tabKey();
     bool enterKey();
+    bool giveText(bool pasted);
+    bool loadFile();
+    bool pasteArrays();
+    bool cancelLoading();
+    bool setSeed();
 
     // The model's side of the window's handlers.
     void runCountAction(int runs);
     void browseTo(int position);
     void relist();
-    void modelFill();
+    void modelFill(bool drawn = true);
     void modelSort();
     void modelAbort();
     void modelRetry();
+    void modelSettingsOf(const std::vector<std::vector<std::int32_t>>& arrays);
+    void modelLoad(const std::vector<std::vector<std::int32_t>>& arrays);
+    // Arrays the window takes, within the work cap, and text that holds them in some form.
+    std::vector<std::vector<std::int32_t>> drawArrays();
+    std::string arraysText(const std::vector<std::vector<std::int32_t>>& arrays);
+    // Text the window refuses, and part of its message; "" for a good one.
+    std::pair<std::string, std::string> badText(bool pasted);
     bool fillAllowed() const;
     bool sortAllowed() const;
 
@@ -254,8 +286,21 @@ protected:
     Model model;
     std::deque<std::string> actionLog;
     std::vector<std::string> errors;
+    // Part of the one error the last action must show; empty when it must show none.
+    std::string expectedError;
     bool filledNow = false;
     bool sortedNow = false;
+    // The seed the next fill draws from, as the model counts; the window starts from its
+    // services' seed.
+    std::uint64_t nextSeed = 20261217;
+    std::uint64_t fillSeed = 0;
+    // The arrays of the last load; none when the last fill was drawn.
+    std::optional<std::vector<std::vector<std::int32_t>>> loaded;
+    std::unique_ptr<core::ArrayStore> scratch = std::make_unique<core::ArrayStore>();
+    QTemporaryDir folder;
+    QString fifo;
+    QString nextFile;
+    std::optional<std::uint64_t> nextSeedAnswer;
 };
 
 // ---- actions ----
@@ -585,6 +630,143 @@ bool RandomActionsTest::enterKey()
     return true;
 }
 
+std::vector<std::vector<std::int32_t>> RandomActionsTest::drawArrays()
+{
+    // The small counts more often, as for the element count item.
+    static const int items[] = {0, 0, 0, 1, 1, 2, 3, 4, 5};
+    for (;;) {
+        const int n = ElementCounts[items[below(int(std::size(items)))]];
+        const int count = 1 + below(chance(90) ? 12 : 300);
+        if (sortWork(3, count, n) > WorkCap)
+            continue;
+        std::vector<std::vector<std::int32_t>> arrays(static_cast<std::size_t>(count));
+        for (auto& a : arrays) {
+            a.resize(std::size_t(n));
+            for (auto& v : a)
+                v = chance(2) ? (chance(50) ? INT32_MIN : INT32_MAX)
+                              : std::int32_t(below(2 * n + 1)) - n;
+        }
+        return arrays;
+    }
+}
+
+// One of the forms the reader takes: separators, a header, CR LF, a byte order mark, one
+// number per line for a single array.
+std::string RandomActionsTest::arraysText(const std::vector<std::vector<std::int32_t>>& arrays)
+{
+    static const char* const separators[] = {" ", ",", ";", "\t", ", ", " ; "};
+    const char* separator = separators[below(int(std::size(separators)))];
+    const bool column = arrays.size() == 1 && chance(30);
+    const char* end = chance(30) ? "\r\n" : "\n";
+    std::string text = chance(20) ? "\xEF\xBB\xBF" : "";
+    if (chance(30))
+        text += std::string("Werte") + end;
+    for (const auto& a : arrays) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            text += std::to_string(a[i]) + (i + 1 == a.size() || column ? end : separator);
+        if (chance(10))
+            text += end;
+    }
+    return text;
+}
+
+std::pair<std::string, std::string> RandomActionsTest::badText(bool pasted)
+{
+    static const std::pair<const char*, const char*> bad[] = {
+        {"1 2 3 4 5 6 7\n", "hat Felder mit 7 Elementen"},
+        {"1 2 3 4 5 6 7 8 9 x\n", "Zeile 1, Spalte 19: erwartet wird eine ganze Zahl"},
+        {"1 2 3 4 5 6 7 8 9 10\n1 2 3\n", "Zeile 2, Spalte 6: Zeile 1 hat 10 Zahlen"},
+        {"", "ist leer"},
+        {"\x89PNG\r\n", "ist kein Text in UTF-8"},
+        {"1 2 3 4 5 6 7 8 9 2147483648\n", "liegt außerhalb"},
+    };
+    const auto& [text, message] = bad[below(int(std::size(bad)))];
+    // The clipboard holds Unicode text: bytes that are not UTF-8 arrive as U+FFFD, which is text.
+    if (pasted && std::string_view(message) == "ist kein Text in UTF-8")
+        return {text, "keine Zahlen"};
+    return {text, message};
+}
+
+// Gives the window text through a file or the clipboard: arrays it takes, or now and then text
+// it refuses with a message.
+bool RandomActionsTest::giveText(bool pasted)
+{
+    if (!usable(form->BitBtnFill))
+        return false;
+    std::optional<std::vector<std::vector<std::int32_t>>> arrays;
+    std::string text;
+    if (chance(75)) {
+        arrays = drawArrays();
+        text = arraysText(*arrays);
+    } else {
+        std::tie(text, expectedError) = badText(pasted);
+    }
+    const std::string how = pasted ? "paste " : "load ";
+    log(arrays
+            ? how + std::to_string(arrays->size()) + " x " + std::to_string(arrays->front().size())
+            : how + "bad text: " + expectedError);
+    // The settings' handlers list the shown array before the load writes the store.
+    if (arrays)
+        modelSettingsOf(*arrays);
+    if (pasted) {
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        QTest::keyClick(form.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+        nextFile = folder.filePath(QStringLiteral("felder.csv"));
+        std::ofstream(nextFile.toStdString(), std::ios::binary | std::ios::trunc) << text;
+        QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    }
+    if (arrays)
+        modelLoad(*arrays);
+    return true;
+}
+
+bool RandomActionsTest::loadFile()
+{
+    return giveText(false);
+}
+
+bool RandomActionsTest::pasteArrays()
+{
+    return giveText(true);
+}
+
+// A reading that nobody feeds (a FIFO without a writer), cancelled from its dialog.
+bool RandomActionsTest::cancelLoading()
+{
+    if (!usable(form->BitBtnFill))
+        return false;
+    log("load from a FIFO, cancelled with Escape");
+    auto* arrays = form->findChild<ArrayActions*>();
+    arrays->setDialogDelay(0);
+    nextFile = fifo;
+    // Escape as soon as the dialog shows, however the timers of the reading fall.
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&escape] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog && dialog->objectName() == QStringLiteral("LoadingDialog")) {
+            escape.stop();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    escape.start(10);
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    arrays->setDialogDelay(300);
+    // A window manager would hand the activation back; the offscreen platform does not.
+    QApplication::setActiveWindow(form.get());
+    return true;
+}
+
+bool RandomActionsTest::setSeed()
+{
+    nextSeedAnswer = chance(80) ? std::optional<std::uint64_t>(rng() >> below(64)) : std::nullopt;
+    log(nextSeedAnswer ? "seed " + std::to_string(*nextSeedAnswer) : "seed dialog cancelled");
+    QTest::keyClick(form.get(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    if (nextSeedAnswer)
+        nextSeed = *nextSeedAnswer;
+    return true;
+}
+
 // ---- the model ----
 
 // A scroll action on the run count that ends at `runs` (changed or not): the store, the scroll
@@ -615,8 +797,32 @@ void RandomActionsTest::relist()
     model.listsChanged = true;
 }
 
-void RandomActionsTest::modelFill()
+// As the user would: the run count and the element count, before "Felder definiert Füllen"
+// (modelLoad).
+void RandomActionsTest::modelSettingsOf(const std::vector<std::vector<std::int32_t>>& arrays)
 {
+    runCountAction(int(arrays.size()));
+    const int item = int(
+        std::find(std::begin(ElementCounts), std::end(ElementCounts), int(arrays.front().size())) -
+        std::begin(ElementCounts));
+    if (item != model.countItem) {
+        model.countItem = item;
+        model.largeStep = Model::halfToEven(model.runs);
+    }
+}
+
+void RandomActionsTest::modelLoad(const std::vector<std::vector<std::int32_t>>& arrays)
+{
+    modelFill(false);
+    loaded = arrays;
+}
+
+// A fill draws from the next seed unless it takes loaded arrays.
+void RandomActionsTest::modelFill(bool drawn)
+{
+    loaded.reset();
+    if (drawn)
+        fillSeed = nextSeed++;
     model.phase = Model::Phase::Filled;
     model.scrollEnabled = true;
     model.unsortedList = arrayValues(store->UnsortedArrays, model.shown, model.elements());
@@ -757,15 +963,26 @@ std::vector<std::string> RandomActionsTest::check()
     filledNow = sortedNow = false;
 
     for (const std::string& error : errors)
-        faults.push_back("error box: " + error);
+        if (expectedError.empty() || error.find(expectedError) == std::string::npos)
+            faults.push_back("error box: " + error);
+    if (!expectedError.empty() && errors.size() != 1)
+        faults.push_back("expected one error box with: " + expectedError);
     errors.clear();
+    expectedError.clear();
     return faults;
 }
 
-// Every array in use is filled in the chosen mode and copied for sorting.
+// Every array in use is filled in the chosen mode from the seed the model expects, or holds
+// what was loaded, and is copied for sorting.
 void RandomActionsTest::checkFill(std::vector<std::string>& faults)
 {
     const int n = model.elements();
+    if (!loaded) {
+        scratch->ArrayCount = std::uint16_t(model.runs);
+        scratch->ElementCount = std::uint16_t(n);
+        core::Random generator(fillSeed);
+        core::fillArrays(*scratch, model.presort, generator);
+    }
     for (int r = 1; r <= model.runs; ++r) {
         const std::int32_t* a = store->UnsortedArrays.array(r);
         if (std::memcmp(a, store->SortedArrays.array(r), sizeof(std::int32_t) * std::size_t(n)) !=
@@ -773,6 +990,16 @@ void RandomActionsTest::checkFill(std::vector<std::string>& faults)
             faults.push_back("array " + std::to_string(r) + " not copied for sorting");
             return;
         }
+        const std::int32_t* expected =
+            loaded ? (*loaded)[std::size_t(r - 1)].data() : scratch->UnsortedArrays.array(r);
+        if (std::memcmp(a, expected, sizeof(std::int32_t) * std::size_t(n)) != 0) {
+            faults.push_back("array " + std::to_string(r) +
+                             (loaded ? " not as loaded"
+                                     : " not as drawn from seed " + std::to_string(fillSeed)));
+            return;
+        }
+        if (loaded)
+            continue;
         bool holds = true;
         for (int i = 1; i < n && holds; ++i) {
             switch (model.presort) {
@@ -836,7 +1063,9 @@ void RandomActionsTest::run(std::uint64_t seed, long long actions)
         {2, &RandomActionsTest::abort},          {3, &RandomActionsTest::retry},
         {3, &RandomActionsTest::scrollArrow},    {2, &RandomActionsTest::scrollPage},
         {2, &RandomActionsTest::scrollDrag},     {3, &RandomActionsTest::tabKey},
-        {2, &RandomActionsTest::enterKey},
+        {2, &RandomActionsTest::enterKey},       {2, &RandomActionsTest::loadFile},
+        {1, &RandomActionsTest::pasteArrays},    {1, &RandomActionsTest::cancelLoading},
+        {1, &RandomActionsTest::setSeed},
     };
     int totalWeight = 0;
     for (const Choice& c : choices)

@@ -81,6 +81,13 @@ const BadInput BadInputs[] = {
     {{"-e", sizesUpTo(6000), "-l", "1000", "-v", "alle"},
      "das wären 432.000.000 gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen); "
      "höchstens 2.000.000 passen auf einmal in den Speicher."},
+    // With --eingabe the file decides the runs, their length and their values.
+    {{"-i", "{dir}/a.txt", "-e", "10"},
+     "--elemente passt nicht zu --eingabe: die Datei gibt die Länge der Felder vor."},
+    {{"--eingabe", "{dir}/a.txt", "-v", "gleich"}, "--vorsortierung passt nicht zu --eingabe"},
+    {{"--eingabe", "{dir}/a.txt", "--seed", "1"}, "--seed passt nicht zu --eingabe"},
+    {{"--eingabe", "{dir}/a.txt", "-l", "3"}, "--laeufe passt nicht zu --eingabe"},
+    {{"--eingabe", "{dir}/fehlt.txt"}, "--eingabe: „{dir}/fehlt.txt“ gibt es nicht."},
     {{"--ausgabe", "{dir}/a\x01\x1b[2J\xff/x.csv"},
      "--ausgabe: der Ordner „{dir}/a\\001\\033[2J\xEF\xBF\xBD“ existiert nicht."},
 };
@@ -254,7 +261,7 @@ TEST(OptionsTest, HelpIsGermanAndNamesEveryOptionAndAlgorithm)
     const std::string help = out.str();
     EXPECT_NE(help.find("Aufruf:"), std::string::npos) << help;
     for (const char* word : {"--laeufe", "--elemente", "--vorsortierung", "--algorithmus", "--seed",
-                             "--format", "--ausgabe", "--bericht", "--zaehlen", "Rückgabewert"})
+                             "--eingabe", "--format", "--ausgabe", "--bericht", "--zaehlen", "Rückgabewert"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     for (const core::AlgorithmInfo& info : core::Algorithms)
         EXPECT_NE(help.find(info.caption), std::string::npos) << info.name;

@@ -214,6 +214,7 @@ check_completion() {
         "--laeufe |"
         "--seed 1|"
         "--ausgabe $files/ergebnisse.|$files/ergebnisse.csv $files/ergebnisse.json"
+        "--eingabe $files/bericht.|$files/bericht.html"
         "--laeufe 5 --zae|--zaehlen"
     )
     local entry line want got
