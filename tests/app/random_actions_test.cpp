@@ -2,10 +2,14 @@
 // actions a user can take at that moment (track bar keys, drags and clicks, up-down clicks,
 // radio items, tabs, fill, sort, abort, retry, scroll bar arrows, pages and drags, Tab and
 // Enter; loading good and bad files, cancelling a reading in the middle, pasting, a seed for
-// the next fill), always on enabled, visible controls. After every action a model kept by this file
+// the next fill; both context menus, whose entries must be enabled as the window's state
+// allows, and their shortcuts, also where they must do nothing; saving runs, chart and arrays
+// to a good target and to one that fails, which must keep the earlier file; the comparison
+// dialog, run to its end, cancelled or closed in the middle, with counting switched, its runs
+// saved), always on enabled, visible controls. After every action a model kept by this file
 // alone says what the controls, counters, displays and lists must show; after every fill and
 // every sort it checks the arrays: drawn ones against a fill from the seed the model expects,
-// loaded ones against the file.
+// loaded ones against the file. Nothing but a fill or a sort changes the arrays.
 //
 // Each sort is kept to at most 10^8 elementary steps (runs x elements^2 for the quadratic
 // tabs, runs x elements x 14 for the others); a fill that would lead past that is not chosen.
@@ -17,16 +21,28 @@
 //                               failure prints the pair that replays it
 // 100,000 actions:
 //   SORTIERSTATISTIK_ACTIONS=100000 ctest --preset release -R RandomActions -j2
+#include "app/comparison/comparison_dialog.h"
 #include "app/window/array_actions.h"
+#include "app/window/window_actions.h"
+#include "core/array_file.h"
 #include "core/fill.h"
 #include "cycle_fixture.h"
 #include "platform/error_box.h"
+#include "platform/image.h"
+#include "platform/list_box.h"
 #include "platform/tab_control.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -35,7 +51,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -45,6 +63,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -53,6 +72,9 @@ namespace {
 constexpr int Sequences = 10;
 constexpr long long DefaultActionsPerSequence = 2000;
 constexpr std::int64_t WorkCap = 100'000'000;
+// A comparison sorts with all nine, counted ones with the plain definitions: a comparison that
+// would take more is only ever cancelled or closed in the middle.
+constexpr std::int64_t ComparisonCap = 20'000'000;
 constexpr int ElementCounts[] = {10, 100, 200, 500, 1000, 10000};
 constexpr int MaxRuns = 1000;
 constexpr std::size_t LogShown = 50;
@@ -69,6 +91,47 @@ std::int64_t sortWork(int tab, int runs, int elements)
 {
     const bool quadratic = tab == 0 || tab == 1 || tab == 2 || tab == 8;
     return std::int64_t{runs} * elements * (quadratic ? elements : 14);
+}
+
+// All nine sorting every array once.
+std::int64_t comparisonWork(int runs, int elements)
+{
+    std::int64_t work = 0;
+    for (int tab = 0; tab < 9; ++tab)
+        work += sortWork(tab, runs, elements);
+    return work;
+}
+
+// While it lives, no file of this process grows beyond a few bytes: writing more fails with
+// EFBIG (the signal that would end the process is ignored meanwhile), as on a full disk.
+class FileSizeLimit
+{
+public:
+    FileSizeLimit()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = 8;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The style's view of a slider, as the control itself builds it.
@@ -220,8 +283,17 @@ protected:
             });
         arrays->setSeedSource(
             [this](QWidget*, std::uint64_t, const FillSource*) { return nextSeedAnswer; });
+        const auto names = [this](QWidget*, const QString&, const QString&,
+                                  const QStringList& filters) {
+            ++namesAsked;
+            offeredFilters = filters;
+            return save_file::Choice{saveTarget, saveFilter};
+        };
+        arrays->setSaveFileNameSource(names);
+        windowActions()->setFileNameSource(names);
         fifo = folder.filePath(QStringLiteral("fifo"));
         ::mkfifo(fifo.toLocal8Bit().constData(), 0600);
+        QDir(folder.path()).mkdir(QStringLiteral("ordner"));
     }
     ~RandomActionsTest() override { platform::setErrorPresenter({}); }
 
@@ -254,6 +326,21 @@ protected:
     bool pasteArrays();
     bool cancelLoading();
     bool setSeed();
+    bool contextMenu();
+    bool saveByShortcut();
+    bool compare();
+
+    WindowActions* windowActions() const { return form->findChild<WindowActions*>(); }
+    ArrayActions* arrayActions() const { return form->findChild<ArrayActions*>(); }
+    // Where a save goes: a good target, or one that fails with the earlier file kept. The
+    // chosen kind names the file, so that each kind has its own earlier file.
+    void chooseTarget(const std::string& kind);
+    // Checks what a save chosen by chooseTarget left: the new file, or the earlier one with
+    // exactly one error box; check describes what a good file must hold.
+    void afterSave(const std::function<std::string(const QByteArray&)>& check);
+    void regainFocus();
+    // Whether the arrays in use are still those of the last fill and sort.
+    std::uint64_t arraysHash() const;
 
     // The model's side of the window's handlers.
     void runCountAction(int runs);
@@ -301,6 +388,18 @@ protected:
     QString fifo;
     QString nextFile;
     std::optional<std::uint64_t> nextSeedAnswer;
+    // What saving asks for a file name gets, and how often it was asked.
+    QString saveTarget;
+    int saveFilter = 0;
+    QStringList offeredFilters;
+    int namesAsked = 0;
+    // The save in progress: to fail, and what the target held before.
+    bool saveFails = false;
+    QByteArray earlier;
+    // "Vergleiche und Vertauschungen zählen", which the window keeps from dialog to dialog.
+    bool comparisonCounting = false;
+    // Faults that the actions find beyond the model's view.
+    std::vector<std::string> actionFaults;
 };
 
 // ---- actions ----
@@ -767,6 +866,302 @@ bool RandomActionsTest::setSeed()
     return true;
 }
 
+// A right click on the chart, the output area or the list of unsorted arrays: the menu shows
+// its entries enabled as the window's state allows, and Escape closes it.
+bool RandomActionsTest::contextMenu()
+{
+    const bool filled = model.phase == Model::Phase::Filled || model.phase == Model::Phase::Sorted;
+    const bool onList = chance(40);
+    QWidget* target = onList ? form->ListBoxUnsorted->viewport()
+                             : (chance(50) ? static_cast<QWidget*>(form->ImageCoordinats)
+                                           : static_cast<QWidget*>(form->StaticText4));
+    log("context menu on " + describe(onList ? form->ListBoxUnsorted : target));
+    const QPoint at(below(target->width()), below(target->height()));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) {
+        actionFaults.push_back("no menu shown");
+        return true;
+    }
+    struct Entry
+    {
+        const QAction* action;
+        bool enabled;
+        const char* name;
+    };
+    std::vector<Entry> entries;
+    if (onList) {
+        const ArrayActions& a = *arrayActions();
+        entries = {{a.loadAction(), !filled, "Felder laden"},
+                   {a.pasteAction(), !filled, "Felder einfügen"},
+                   {a.saveAction(), filled, "Felder speichern"},
+                   {a.seedAction(), true, "Startwert"}};
+    } else {
+        const WindowActions& w = *windowActions();
+        entries = {
+            {w.compareAction(), filled, "vergleichen"},
+            {w.saveRunsAction(), model.phase == Model::Phase::Sorted, "Laufzeiten speichern"},
+            {w.saveChartAction(), true, "Diagramm speichern"}};
+    }
+    for (const Entry& e : entries) {
+        if (!menu->actions().contains(const_cast<QAction*>(e.action)))
+            actionFaults.push_back(std::string("menu lacks ") + e.name);
+        else if (e.action->isEnabled() != e.enabled)
+            actionFaults.push_back(std::string("menu entry ") + e.name +
+                                   (e.enabled ? " disabled" : " enabled"));
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+    if (menu->isVisible() || QApplication::activePopupWidget())
+        actionFaults.push_back("Escape left the menu open");
+    regainFocus();
+    return true;
+}
+
+void RandomActionsTest::chooseTarget(const std::string& kind)
+{
+    saveFilter = below(2);
+    saveFails = chance(35);
+    const QString name = QString::fromStdString(kind);
+    if (saveFails && chance(30)) {
+        // A folder where the file should be: refused, the folder left as it was.
+        saveTarget = folder.filePath(QStringLiteral("ordner"));
+        earlier.clear();
+        return;
+    }
+    saveTarget = folder.filePath(name);
+    earlier = fileBytes(saveTarget);
+    if (saveFails && earlier.isEmpty()) {
+        // An earlier file that the failing save must keep.
+        QFile file(saveTarget);
+        file.open(QIODevice::WriteOnly);
+        file.write("frühere Fassung von " + name.toUtf8());
+        file.close();
+        earlier = fileBytes(saveTarget);
+    }
+}
+
+void RandomActionsTest::afterSave(const std::function<std::string(const QByteArray&)>& check)
+{
+    if (saveFails) {
+        expectedError = "Die Datei wurde nicht gespeichert";
+        if (saveTarget.endsWith(QStringLiteral("ordner"))) {
+            if (!QDir(saveTarget).isEmpty())
+                actionFaults.push_back("the folder given as the file is no longer empty");
+        } else if (fileBytes(saveTarget) != earlier) {
+            actionFaults.push_back("a failed save changed the earlier file " +
+                                   saveTarget.toStdString());
+        }
+        const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& file : left)
+            if (file.startsWith(QLatin1Char('.')))
+                actionFaults.push_back("a failed save left " + file.toStdString());
+        return;
+    }
+    const std::string fault = check(fileBytes(saveTarget));
+    if (!fault.empty())
+        actionFaults.push_back(saveTarget.toStdString() + ": " + fault);
+}
+
+// What the runs' formats must start with: the CSV's header (with the counts when counted), or
+// a workbook's zip signature.
+std::string runsFileFault(const QByteArray& bytes, bool workbook, bool counted)
+{
+    if (workbook)
+        return bytes.startsWith("PK\x03\x04") ? "" : "not a workbook";
+    if (!bytes.startsWith("lauf,algorithmus,"))
+        return "no runs' header";
+    const QByteArray header = bytes.left(bytes.indexOf('\n'));
+    return header.contains("vergleiche") == counted ? "" : "counts wrongly present or missing";
+}
+
+std::string pictureFault(const QByteArray& bytes, bool svg)
+{
+    return (svg ? bytes.contains("<svg") : bytes.startsWith("\x89PNG")) ? "" : "not the picture";
+}
+
+// Saving runs, chart or arrays by their shortcuts, to a good target or one that fails; where
+// the entry is not possible now, the shortcut asks for nothing.
+bool RandomActionsTest::saveByShortcut()
+{
+    const bool filled = model.phase == Model::Phase::Filled || model.phase == Model::Phase::Sorted;
+    const int which = below(3);
+    const bool possible = which == 0 ? model.phase == Model::Phase::Sorted : which == 1 || filled;
+    static const char* const kinds[] = {"laufzeiten", "diagramm", "felder"};
+    const std::string kind = kinds[which];
+    chooseTarget(kind);
+    if (which == 2)
+        saveFilter = 0;
+    log("save " + kind +
+        (possible ? (saveFails ? " to a failing target" : " to " + saveTarget.toStdString())
+                  : std::string(", not possible now")));
+    const std::uint64_t before = arraysHash();
+    const int asked = namesAsked;
+    {
+        // A failing write fails while writing, as on a full disk; a folder fails before.
+        std::optional<FileSizeLimit> limit;
+        if (saveFails && possible)
+            limit.emplace();
+        if (which == 0)
+            QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        else
+            QTest::keyClick(form.get(), which == 1 ? Qt::Key_D : Qt::Key_S,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    if (!possible) {
+        if (namesAsked != asked)
+            actionFaults.push_back("a shortcut not possible now asked for a file name");
+        return true;
+    }
+    if (namesAsked != asked + 1) {
+        actionFaults.push_back("the shortcut asked for no file name");
+        return true;
+    }
+    if (arraysHash() != before)
+        actionFaults.push_back("saving changed the arrays");
+    afterSave([&](const QByteArray& bytes) -> std::string {
+        if (which == 0)
+            return runsFileFault(bytes, saveFilter == 1, false);
+        if (which == 1)
+            return pictureFault(bytes, saveFilter == 1);
+        if (!bytes.startsWith("feld,art,"))
+            return "no arrays' header";
+        const auto read = core::parseArrays(std::string_view(bytes.constData(), bytes.size()));
+        const auto* data = std::get_if<core::ArrayData>(&read);
+        if (!data || data->arrays != model.runs || data->elements != model.elements())
+            return "does not read back as the arrays in use";
+        for (int r = 1; r <= model.runs; ++r)
+            if (!std::equal(data->array(r).begin(), data->array(r).end(),
+                            store->UnsortedArrays.array(r)))
+                return "array " + std::to_string(r) + " reads back otherwise";
+        return "";
+    });
+    return true;
+}
+
+// The comparison dialog, opened by its shortcut: run to its end where that is quick, else (and
+// at times anyway) cancelled or closed in the middle, at times with counting switched and run
+// again, its runs and chart saved to good or failing targets; the window and its arrays stay
+// as they were. Where comparing is not possible now, the shortcut opens nothing.
+bool RandomActionsTest::compare()
+{
+    const bool possible =
+        model.phase == Model::Phase::Filled || model.phase == Model::Phase::Sorted;
+    if (!possible) {
+        log("Ctrl+Shift+V, not possible now");
+        QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        if (windowActions()->dialog())
+            actionFaults.push_back("the comparison opened without filled arrays");
+        return true;
+    }
+    const std::uint64_t before = arraysHash();
+    QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ComparisonDialog* dialog = windowActions()->dialog();
+    if (!dialog) {
+        log("Ctrl+Shift+V");
+        actionFaults.push_back("the comparison did not open");
+        return true;
+    }
+    const auto button = [dialog](const char* name) {
+        return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    };
+    const auto waitForEnd = [&] {
+        QSignalSpy ended(dialog, &ComparisonDialog::comparisonEnded);
+        if (dialog->isRunning() && !ended.wait(600000))
+            actionFaults.push_back("the comparison did not end");
+    };
+    std::string text = "compare";
+    if (dialog->counting() != comparisonCounting)
+        actionFaults.push_back("the dialog forgot whether to count");
+    if (chance(30)) {
+        // Counting can be switched only while nothing runs.
+        QTest::mouseClick(button("cancel"), Qt::LeftButton);
+        waitForEnd();
+        dialog->findChild<QCheckBox*>(QStringLiteral("count"))->click();
+        comparisonCounting = !comparisonCounting;
+        QTest::mouseClick(button("restart"), Qt::LeftButton);
+        text += comparisonCounting ? ", counting on" : ", counting off";
+    }
+    const std::int64_t work = comparisonWork(model.runs, model.elements());
+    const std::int64_t cap = comparisonCounting ? ComparisonCap / 2 : ComparisonCap;
+    int ending = below(4); // 0, 1: to its end; 2: cancelled; 3: closed in the middle
+    if (work > cap && ending < 2)
+        ending = 2 + below(2);
+    if (ending == 3) {
+        log(text + ", closed in the middle");
+        QTest::mouseClick(button("close"), Qt::LeftButton);
+    } else {
+        if (ending == 2) {
+            // Some runs first, at times.
+            if (chance(50))
+                QTest::qWait(below(30));
+            QTest::mouseClick(button("cancel"), Qt::LeftButton);
+            text += ", cancelled";
+        }
+        waitForEnd();
+        const std::size_t all = std::size_t(9 * model.runs);
+        const std::vector<core::RunRecord>& runs = dialog->records();
+        if (ending < 2 ? runs.size() != all : runs.size() > all)
+            actionFaults.push_back(std::to_string(runs.size()) + " runs of " + std::to_string(all));
+        for (const core::RunRecord& r : runs)
+            if (!r.sorted || !r.sameValues) {
+                actionFaults.push_back("a compared run failed its check");
+                break;
+            }
+        if (!runs.empty() && chance(40)) {
+            const bool chart = chance(30);
+            chooseTarget(chart ? "vergleich-bild" : "vergleich");
+            text += std::string(", saved its ") + (chart ? "chart" : "runs") +
+                    (saveFails ? " to a failing target" : "");
+            {
+                std::optional<FileSizeLimit> limit;
+                if (saveFails)
+                    limit.emplace();
+                QTest::mouseClick(button(chart ? "saveChart" : "save"), Qt::LeftButton);
+            }
+            const bool counted = comparisonCounting;
+            afterSave([&](const QByteArray& bytes) {
+                return chart ? pictureFault(bytes, saveFilter == 1)
+                             : runsFileFault(bytes, saveFilter == 1, counted);
+            });
+        }
+        log(text);
+        if (chance(50))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(button("close"), Qt::LeftButton);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (windowActions()->dialog())
+        actionFaults.push_back("the comparison did not close");
+    regainFocus();
+    if (arraysHash() != before)
+        actionFaults.push_back("the comparison changed the arrays");
+    return true;
+}
+
+void RandomActionsTest::regainFocus()
+{
+    // A window manager would hand the focus back; the offscreen platform leaves it with the
+    // closed menu's or dialog's window, which would keep the window's shortcuts from it.
+    QApplication::setActiveWindow(form.get());
+    form->windowHandle()->requestActivate();
+    if (!QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == form->windowHandle(); }))
+        actionFaults.push_back("the window did not get the focus back");
+}
+
+std::uint64_t RandomActionsTest::arraysHash() const
+{
+    const std::size_t bytes = sizeof(std::int32_t) * std::size_t(model.elements());
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const core::ArrayTable* table : {&store->UnsortedArrays, &store->SortedArrays})
+        for (int r = 1; r <= model.runs; ++r)
+            hash = hash * 1099511628211ull ^
+                   qHash(QByteArrayView(reinterpret_cast<const char*>(table->array(r)),
+                                        qsizetype(bytes)));
+    return hash;
+}
+
 // ---- the model ----
 
 // A scroll action on the run count that ends at `runs` (changed or not): the store, the scroll
@@ -962,6 +1357,9 @@ std::vector<std::string> RandomActionsTest::check()
         checkSort(faults);
     filledNow = sortedNow = false;
 
+    faults.insert(faults.end(), actionFaults.begin(), actionFaults.end());
+    actionFaults.clear();
+
     for (const std::string& error : errors)
         if (expectedError.empty() || error.find(expectedError) == std::string::npos)
             faults.push_back("error box: " + error);
@@ -1065,7 +1463,8 @@ void RandomActionsTest::run(std::uint64_t seed, long long actions)
         {2, &RandomActionsTest::scrollDrag},     {3, &RandomActionsTest::tabKey},
         {2, &RandomActionsTest::enterKey},       {2, &RandomActionsTest::loadFile},
         {1, &RandomActionsTest::pasteArrays},    {1, &RandomActionsTest::cancelLoading},
-        {1, &RandomActionsTest::setSeed},
+        {1, &RandomActionsTest::setSeed},        {1, &RandomActionsTest::contextMenu},
+        {2, &RandomActionsTest::saveByShortcut}, {1, &RandomActionsTest::compare},
     };
     int totalWeight = 0;
     for (const Choice& c : choices)
