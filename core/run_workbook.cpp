@@ -107,11 +107,9 @@ std::optional<std::string> runsToWorkbook(std::span<const RunRecord> records, bo
 
     lxw_worksheet* runs = workbook_add_worksheet(book, "Läufe");
     std::vector<Column> columns = {
-        {"Lauf", 7, nullptr},         {"Algorithmus", 28, nullptr},
-        {"Vorsortierung", 15, nullptr}, {"Elemente", 10, whole},
-        {"Start", 24, stamp},         {"Ende", 24, stamp},
-        {"Dauer in µs", 14, micro},   {"sortiert", 9, nullptr},
-        {"gleiche Werte", 13, nullptr}};
+        {"Lauf", 7, nullptr},       {"Algorithmus", 28, nullptr}, {"Vorsortierung", 15, nullptr},
+        {"Elemente", 10, whole},    {"Start", 24, stamp},         {"Ende", 24, stamp},
+        {"Dauer in µs", 14, micro}, {"sortiert", 9, nullptr},     {"gleiche Werte", 13, nullptr}};
     if (counted) {
         columns.push_back({"Vergleiche", 16, whole});
         columns.push_back({"Vertauschungen", 16, whole});

@@ -184,7 +184,12 @@ TEST_F(SavingTest, RunsSaveAsAWorkbookWhereTheChoiceSaysSo)
             EXPECT_EQ(row[3][QStringLiteral("value")].toInt(), 10);
             EXPECT_NEAR(row[6][QStringLiteral("value")].toDouble(),
                         double(store->RunDurations(r)) / 1000.0, 5e-4);
+            // Where the arrays came from, as in the CSV.
+            EXPECT_TRUE(row[9][QStringLiteral("value")].toString().contains(
+                QStringLiteral(" mit Startwert ")));
         }
+        EXPECT_EQ(rows[0].toArray()[9][QStringLiteral("value")].toString(),
+                  QStringLiteral("Quelle"));
     }
 
     ComparisonDialog* dialog = openComparison();
