@@ -99,13 +99,14 @@ SORTIERSTATISTIK_KERNEL SORTIERSTATISTIK_AVX2 std::uint64_t bubbleSweep(std::int
             }
         } else {
             // The middle: lane k meets the other half at time front + 1 + 2k and is done.
+            // Times count from front, so that 16-bit lanes hold them at any n.
             const __m256i numbers = L::laneNumbers();
             for (int u = 0; u < P; ++u) {
-                const int t = t0 + u;
+                const int t = t0 + u - front;
 #pragma GCC unroll 8
                 for (int r = Registers - 1; r >= 0; --r) {
                     const __m256i meeting =
-                        L::add(L::add(numbers, numbers), L::splat(front + 1 + 2 * P * r));
+                        L::add(L::add(numbers, numbers), L::splat(1 + 2 * P * r));
                     __m256i in = lanes.next(r, in0);
                     const __m256i other =
                         avx2::complement(_mm256_permute4x64_epi64(lanes.carried[r], 0x4E));

@@ -12,8 +12,8 @@ namespace core {
 // A progress sink that wants nothing; with it the notifications compile away.
 struct NoProgress
 {
-    void pass(std::uint16_t) {}
-    void step(std::uint16_t) {}
+    void pass(std::uint32_t) {}
+    void step(std::uint32_t) {}
 };
 
 namespace detail {
@@ -64,7 +64,7 @@ template <class Progress> void passBody(std::int32_t* a, int n, Progress& progre
     // Steps 1..h-1 never touch an element the other pair still carries; step h may.
 #pragma GCC unroll 4
     for (int i = 1; i < h; ++i) {
-        progress.step(static_cast<std::uint16_t>(i));
+        progress.step(static_cast<std::uint32_t>(i));
         const std::int32_t x = a[i];
         noteCompare(progress);
         // The carried maximum and x trade places exactly when x is the smaller; only an
@@ -86,7 +86,7 @@ template <class Progress> void passBody(std::int32_t* a, int n, Progress& progre
     }
     a[h - 1] = carriedMax;
     a[n - h] = carriedMin;
-    progress.step(static_cast<std::uint16_t>(h));
+    progress.step(static_cast<std::uint32_t>(h));
     if constexpr (countsComparisons<Progress> || countsExchanges<Progress>)
         countedExactStep(a, n, h, progress);
     else
@@ -102,7 +102,7 @@ template <class Progress> void passBody(std::int32_t* a, int n, Progress& progre
 // lets it skip its body stands for those comparisons), and one exchange per compare-exchange
 // that changed the array.
 template <class Progress>
-bool bubblePass(std::int32_t* a, int n, std::uint16_t p, Progress&& progress)
+bool bubblePass(std::int32_t* a, int n, std::uint32_t p, Progress&& progress)
 {
     const bool exchanges = !detail::isAscending(a, n);
     progress.pass(p);
@@ -110,7 +110,7 @@ bool bubblePass(std::int32_t* a, int n, std::uint16_t p, Progress&& progress)
         detail::passBody(a, n, progress);
     } else {
         for (int i = 1; i <= n / 2; ++i) {
-            progress.step(static_cast<std::uint16_t>(i));
+            progress.step(static_cast<std::uint32_t>(i));
             detail::noteCompare(progress);
             detail::noteCompare(progress);
         }
@@ -146,9 +146,9 @@ inline constexpr int BubbleVectorElements = 48;
 // Sorts a[0..n-1] ascending by passes 1, 2, ... until a pass makes no exchange, notifying
 // progress as bubblePass does; returns the number of that last pass. Passes done together in
 // a group are announced in order once the group is done, each with its steps.
-template <class Progress> std::uint16_t bubbleSortRun(std::int32_t* a, int n, Progress&& progress)
+template <class Progress> std::uint32_t bubbleSortRun(std::int32_t* a, int n, Progress&& progress)
 {
-    std::uint16_t p = 0;
+    std::uint32_t p = 0;
     if constexpr (detail::countsComparisons<Progress> || detail::countsExchanges<Progress>) {
         bool exchanged = true;
         while (exchanged) {
@@ -168,7 +168,7 @@ template <class Progress> std::uint16_t bubbleSortRun(std::int32_t* a, int n, Pr
                 group = detail::bubblePassGroup(a, n, lanes);
             for (int q = 0; q < group.passes; ++q) {
                 progress.pass(++p);
-                detail::noteSteps(progress, 1, static_cast<std::uint16_t>(n / 2));
+                detail::noteSteps(progress, 1, static_cast<std::uint32_t>(n / 2));
             }
             if (group.last)
                 return p;

@@ -13,14 +13,14 @@ namespace detail {
 // into the sorted front by straight insertion, as passes first..last-1 of Minimax-Sort do,
 // and stores in moves[k - first] how many greater elements element k moved one place back
 // (moves may be null).
-void insertionGroup(std::int32_t* a, int first, int last, std::uint16_t* moves);
+void insertionGroup(std::int32_t* a, int first, int last, std::uint32_t* moves);
 
 // How many passes run as one group between announcements.
 inline constexpr int InsertionGroup = 64;
 
 } // namespace detail
 
-// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by straight insertion
+// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxRunElements) ascending by straight insertion
 // and returns the last pass: pass k (k = 1..n-1) inserts element k+1 into the sorted front,
 // and each move of a greater element one place back is step 1, 2, ... of that pass. With
 // fewer than two elements there is just pass 1 without steps. Counted: every comparison of
@@ -29,7 +29,7 @@ inline constexpr int InsertionGroup = 64;
 // the exchanges of neighbours a swapping insertion would make. Passes done together in a
 // group are announced in order once the group is done, each with its steps.
 template <class Progress>
-std::uint16_t insertionSortRun(std::int32_t* a, int n, Progress&& progress)
+std::uint32_t insertionSortRun(std::int32_t* a, int n, Progress&& progress)
 {
     if (n < 2) {
         progress.pass(1);
@@ -37,7 +37,7 @@ std::uint16_t insertionSortRun(std::int32_t* a, int n, Progress&& progress)
     }
     if constexpr (detail::countsComparisons<Progress> || detail::countsExchanges<Progress>) {
         for (int k = 1; k < n; ++k) {
-            progress.pass(static_cast<std::uint16_t>(k));
+            progress.pass(static_cast<std::uint32_t>(k));
             const std::int32_t x = a[k];
             int j = k;
             // Strictly greater only, so equal elements keep their order and an equal run
@@ -54,17 +54,17 @@ std::uint16_t insertionSortRun(std::int32_t* a, int n, Progress&& progress)
             a[j] = x;
         }
     } else {
-        std::uint16_t moves[detail::InsertionGroup];
+        std::uint32_t moves[detail::InsertionGroup];
         for (int k = 1; k < n; k += detail::InsertionGroup) {
             const int last = std::min(n, k + detail::InsertionGroup);
             detail::insertionGroup(a, k, last, moves);
             for (int q = k; q < last; ++q) {
-                progress.pass(static_cast<std::uint16_t>(q));
+                progress.pass(static_cast<std::uint32_t>(q));
                 detail::noteSteps(progress, 1, moves[q - k]);
             }
         }
     }
-    return static_cast<std::uint16_t>(n - 1);
+    return static_cast<std::uint32_t>(n - 1);
 }
 
 } // namespace core

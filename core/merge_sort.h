@@ -35,17 +35,17 @@ void mergeRuns(const std::int32_t* from, std::int32_t* to, int lo, int mid, int 
         noteExchange(progress);
         j += takeRight ? 1 : 0;
         i += takeRight ? 0 : 1;
-        progress.step(static_cast<std::uint16_t>(k));
+        progress.step(static_cast<std::uint32_t>(k));
     }
     for (; i < mid; ++i) {
         to[k++] = from[i];
         noteExchange(progress);
-        progress.step(static_cast<std::uint16_t>(k));
+        progress.step(static_cast<std::uint32_t>(k));
     }
     for (; j < hi; ++j) {
         to[k++] = from[j];
         noteExchange(progress);
-        progress.step(static_cast<std::uint16_t>(k));
+        progress.step(static_cast<std::uint32_t>(k));
     }
 }
 
@@ -56,7 +56,7 @@ namespace detail {
 // The run as the definition reads, one element at a time; counting runs take it, so that
 // every comparison and move is where the definition has it.
 template <class Progress>
-std::uint16_t mergeSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
+std::uint32_t mergeSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
 {
     if (n < 2) {
         progress.pass(1);
@@ -64,7 +64,7 @@ std::uint16_t mergeSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
     }
     std::int32_t* from = a;
     std::int32_t* to = workspace.buffer();
-    std::uint16_t p = 0;
+    std::uint32_t p = 0;
     for (int width = 1; width < n; width *= 2) {
         progress.pass(++p);
         for (int lo = 0; lo < n; lo += 2 * width) {
@@ -84,16 +84,16 @@ std::uint16_t mergeSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
 // The passes of the run, each done by Pass::run(from, to, n, width) and announced before
 // with its steps after; the run below compiles it once for each instruction set.
 template <class Pass, class Progress>
-[[gnu::always_inline]] inline std::uint16_t
+[[gnu::always_inline]] inline std::uint32_t
 mergeSortPasses(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
 {
     std::int32_t* from = a;
     std::int32_t* to = workspace.buffer();
-    std::uint16_t p = 0;
+    std::uint32_t p = 0;
     for (int width = 1; width < n; width *= 2) {
         progress.pass(++p);
         Pass::run(from, to, n, width);
-        noteSteps(progress, 1, static_cast<std::uint16_t>(n));
+        noteSteps(progress, 1, static_cast<std::uint32_t>(n));
         std::swap(from, to);
     }
     if (from != a)
@@ -124,7 +124,7 @@ using Avx2MergePass = ScalarMergePass;
 
 } // namespace detail
 
-// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by merging bottom-up
+// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxRunElements) ascending by merging bottom-up
 // and returns the last pass: pass p merges neighbouring sorted runs of width 2^(p-1) into
 // runs twice as wide, alternately from the array into the workspace's buffer and back, and
 // writing the element at position k is step k (k = 1..n); after an odd number of passes the
@@ -132,12 +132,13 @@ using Avx2MergePass = ScalarMergePass;
 // pass 1 without steps. Counted: every comparison of the two runs' front elements, and as
 // moves every element written, into the buffer, into the array, or by the final copy.
 template <class Progress>
-std::uint16_t mergeSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
+std::uint32_t mergeSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
 {
     if (n < 2) {
         progress.pass(1);
         return 1;
     }
+    workspace.reserve(Algorithm::Merge, n);
     return detail::runBody<Progress>(
         [&] { return detail::mergeSortPlain(a, n, workspace, progress); },
         [&] { return detail::mergeSortPasses<detail::ScalarMergePass>(a, n, workspace, progress); },

@@ -18,7 +18,7 @@ template <class Progress> void simplePass(std::int32_t* a, int n, int i, Progres
 {
     std::int32_t front = a[i];
     for (int j = i + 1; j < n; ++j) {
-        progress.step(static_cast<std::uint16_t>(j + 1));
+        progress.step(static_cast<std::uint32_t>(j + 1));
         const std::int32_t x = a[j];
         noteCompare(progress);
         if constexpr (countsExchanges<Progress>)
@@ -40,13 +40,13 @@ inline constexpr int SimpleVectorElements = 32;
 
 } // namespace detail
 
-// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by exchanging and
+// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxRunElements) ascending by exchanging and
 // returns the last pass: pass i (i = 1..n-1) compares element i with every element j =
 // i+1..n, step j, and exchanges the two when element j is smaller. With fewer than two
 // elements there is just pass 1 without steps. Counted: every comparison of element i with
 // element j, and every exchange. Passes done together in a group are announced in order once
 // the group is done, each with its steps.
-template <class Progress> std::uint16_t simpleSortRun(std::int32_t* a, int n, Progress&& progress)
+template <class Progress> std::uint32_t simpleSortRun(std::int32_t* a, int n, Progress&& progress)
 {
     if (n < 2) {
         progress.pass(1);
@@ -54,7 +54,7 @@ template <class Progress> std::uint16_t simpleSortRun(std::int32_t* a, int n, Pr
     }
     if constexpr (detail::countsComparisons<Progress> || detail::countsExchanges<Progress>) {
         for (int i = 0; i + 1 < n; ++i) {
-            progress.pass(static_cast<std::uint16_t>(i + 1));
+            progress.pass(static_cast<std::uint32_t>(i + 1));
             detail::simplePass(a, n, i, progress);
         }
     } else {
@@ -62,14 +62,14 @@ template <class Progress> std::uint16_t simpleSortRun(std::int32_t* a, int n, Pr
         for (int i = 0; i + 1 < n;) {
             const int passes = detail::simplePassGroup(a, n, i, lanes);
             for (int q = i; q < i + passes; ++q) {
-                progress.pass(static_cast<std::uint16_t>(q + 1));
-                detail::noteSteps(progress, static_cast<std::uint16_t>(q + 2),
-                                  static_cast<std::uint16_t>(n));
+                progress.pass(static_cast<std::uint32_t>(q + 1));
+                detail::noteSteps(progress, static_cast<std::uint32_t>(q + 2),
+                                  static_cast<std::uint32_t>(n));
             }
             i += passes;
         }
     }
-    return static_cast<std::uint16_t>(n - 1);
+    return static_cast<std::uint32_t>(n - 1);
 }
 
 } // namespace core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/algorithm.h"
 #include "core/bubble_sort.h"
 #include "core/bucket_sort.h"
 #include "core/field_sort.h"
@@ -18,22 +19,6 @@
 #include <string_view>
 
 namespace core {
-
-// The algorithms in the order of the window's tabs; the values are the tab indices.
-enum class Algorithm : int {
-    Bubble = 0,
-    Minimax = 1,
-    Simple = 2,
-    Shell = 3,
-    Quick = 4,
-    Bucket = 5,
-    Index = 6,
-    Merge = 7,
-    Field = 8
-};
-
-// Number of algorithms, and of tabs.
-inline constexpr int AlgorithmCount = 9;
 
 // What the window and help texts show of an algorithm: the tab's caption, a lower-case ASCII
 // word for the command line, and one German sentence on what it does and what its passes and
@@ -102,14 +87,14 @@ constexpr std::optional<Algorithm> algorithmByName(std::string_view name)
     return std::nullopt;
 }
 
-// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending with the algorithm,
+// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxRunElements) ascending with the algorithm,
 // notifying progress.pass and progress.step as that algorithm's run does, and returns the
 // number of its last pass; an algorithm value outside the enumeration sorts nothing and
 // returns 0. A progress with compared() and exchanged(), such as OperationCounter, also hears
 // of every comparison and exchange or move (see core/sort_counting.h); for any other the
 // run compiles exactly as without those hooks.
 template <class Progress>
-std::uint16_t sortRun(Algorithm algorithm, std::int32_t* a, int n, SortWorkspace& workspace,
+std::uint32_t sortRun(Algorithm algorithm, std::int32_t* a, int n, SortWorkspace& workspace,
                       Progress&& progress)
 {
     switch (algorithm) {

@@ -11,8 +11,8 @@ namespace core {
 // the work it did before the hooks existed.
 struct OperationCounter
 {
-    void pass(std::uint16_t) {}
-    void step(std::uint16_t) {}
+    void pass(std::uint32_t) {}
+    void step(std::uint32_t) {}
     void compared() { ++comparisons; }
     void exchanged() { ++exchanges; }
 
@@ -26,8 +26,8 @@ struct OperationCounter
 // kernel is held to.
 struct PlainDefinition
 {
-    void pass(std::uint16_t) {}
-    void step(std::uint16_t) {}
+    void pass(std::uint32_t) {}
+    void step(std::uint32_t) {}
     void compared() {}
     void exchanged() {}
 };
@@ -64,7 +64,7 @@ template <class Progress> inline void noteExchange(Progress& progress)
 template <class Progress>
 inline constexpr bool takesStepRanges = requires(std::remove_reference_t<Progress>& p)
 {
-    p.steps(std::uint16_t{}, std::uint16_t{});
+    p.steps(std::uint32_t{}, std::uint32_t{});
 };
 
 // Announces steps first..last of the current pass, in order, once the work they stand for is
@@ -72,14 +72,14 @@ inline constexpr bool takesStepRanges = requires(std::remove_reference_t<Progres
 // compiler from vectorising it: a progress that takes a range (the window's, which shows only
 // where a pass has got to) gets one call, any other one call per step.
 template <class Progress>
-inline void noteSteps(Progress& progress, std::uint16_t first, std::uint16_t last)
+inline void noteSteps(Progress& progress, std::uint32_t first, std::uint32_t last)
 {
     if constexpr (takesStepRanges<Progress>) {
         if (first <= last)
             progress.steps(first, last);
     } else {
-        for (std::uint32_t i = first; i <= last; ++i)
-            progress.step(static_cast<std::uint16_t>(i));
+        for (std::uint64_t i = first; i <= last; ++i)
+            progress.step(static_cast<std::uint32_t>(i));
     }
 }
 

@@ -13,7 +13,7 @@ inline constexpr bool countsOperations = countsComparisons<Progress> || countsEx
 
 // Calls body compiled for AVX2: a body marked always_inline is inlined here, so that its code,
 // and the code it inlines, may use AVX2 instructions.
-template <class Body> SORTIERSTATISTIK_AVX2 std::uint16_t callWithAvx2(Body& body)
+template <class Body> SORTIERSTATISTIK_AVX2 std::uint32_t callWithAvx2(Body& body)
 {
     return body();
 }
@@ -23,7 +23,7 @@ template <class Body> SORTIERSTATISTIK_AVX2 std::uint16_t callWithAvx2(Body& bod
 // runs AVX2 and generic() elsewhere. Each returns the run's last pass; avx2 is to be marked
 // always_inline.
 template <class Progress, class Plain, class Generic, class Avx2>
-std::uint16_t runBody(Plain&& plain, Generic&& generic, [[maybe_unused]] Avx2&& avx2)
+std::uint32_t runBody(Plain&& plain, Generic&& generic, [[maybe_unused]] Avx2&& avx2)
 {
     if constexpr (countsOperations<Progress>) {
         return plain();

@@ -62,7 +62,7 @@ struct PassRecord
     std::uint64_t stepCount = 0;
     std::uint64_t stepSum = 0;
     std::uint64_t stepSquares = 0;
-    std::uint16_t lastStep = 0;
+    std::uint32_t lastStep = 0;
 };
 
 // Records passes and steps of a run over a[0..n-1]. It takes step ranges as the window's
@@ -72,13 +72,13 @@ class Recorder
 public:
     Recorder(const std::int32_t* a, int n) : m_a(a), m_n(n) {}
 
-    void pass(std::uint16_t p)
+    void pass(std::uint32_t p)
     {
         if (p != m_passes.size() + 1)
             m_numberingBroken = true;
         m_passes.push_back({hashOf(m_a, m_n), 0, 0, 0, 0});
     }
-    void step(std::uint16_t i)
+    void step(std::uint32_t i)
     {
         if (m_passes.empty()) {
             m_numberingBroken = true;
@@ -90,7 +90,7 @@ public:
         r.stepSquares += std::uint64_t{i} * i;
         r.lastStep = i;
     }
-    void steps(std::uint16_t first, std::uint16_t last)
+    void steps(std::uint32_t first, std::uint32_t last)
     {
         if (first > last)
             return;
@@ -133,7 +133,7 @@ public:
     std::uint64_t exchanges = 0;
 };
 
-std::uint16_t referenceRun(Algorithm algorithm, Array& a, CountingRecorder& o)
+std::uint32_t referenceRun(Algorithm algorithm, Array& a, CountingRecorder& o)
 {
     switch (algorithm) {
     case Algorithm::Bubble:
@@ -246,11 +246,11 @@ std::string compareWithDefinition(Algorithm algorithm, const Array& input)
     const int n = static_cast<int>(input.size());
     Array expected = input;
     CountingRecorder definition(expected.data(), n);
-    const std::uint16_t expectedLast = referenceRun(algorithm, expected, definition);
+    const std::uint32_t expectedLast = referenceRun(algorithm, expected, definition);
 
     Array actual = input;
     Recorder run(actual.data(), n);
-    const std::uint16_t last = core::sortRun(algorithm, actual.data(), n, workspace(), run);
+    const std::uint32_t last = core::sortRun(algorithm, actual.data(), n, workspace(), run);
 
     std::ostringstream why;
     if (run.numberingBroken())
