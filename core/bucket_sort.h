@@ -3,7 +3,7 @@
 #include "core/detail/cpu_features.h"
 #include "core/detail/run_dispatch.h"
 #include "core/detail/value_range.h"
-#include "core/sort_counting.h"
+#include "core/sort_observer.h"
 #include "core/sort_workspace.h"
 
 #include <cstdint>
@@ -13,14 +13,16 @@ namespace core {
 
 namespace detail {
 
-// The run as the definition reads, one element at a time; counting runs take it.
+// The run as the definition reads, one element at a time: the textbook body that observers of
+// the definition see.
 template <class Progress>
-std::uint32_t bucketSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
+std::uint32_t bucketSortDefinition(std::int32_t* a, int n, SortWorkspace& workspace,
+                                   Progress& progress)
 {
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
     valueRange(a, n, lowest, highest);
-    // 64 bits, because the width of the value range and its product with n need up to 46.
+    // 64 bits, because the width of the value range and its product with n need up to 56.
     const std::int64_t width = std::int64_t{highest} - lowest + 1;
     std::int32_t* const bucketOf = workspace.bucketOf();
     std::int32_t* const ends = workspace.bucketEnds();
@@ -42,30 +44,35 @@ std::uint32_t bucketSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, 
     progress.pass(1);
     for (int i = 0; i < n; ++i) {
         progress.step(static_cast<std::uint32_t>(i + 1));
-        buckets[ends[bucketOf[i]]++] = a[i];
-        noteExchange(progress);
+        noteBucket(progress, bucketOf[i]);
+        const int place = ends[bucketOf[i]]++;
+        buckets[place] = a[i];
+        noteMove(progress, i, secondField(place));
     }
 
     progress.pass(2);
     int k = 0;
     for (int b = 0; b < n; ++b) {
         const int start = k;
+        if (k < ends[b])
+            noteBucket(progress, b);
         for (; k < ends[b]; ++k) {
             const std::int32_t x = buckets[k];
             int j = k;
-            while (j > start && a[j - 1] > x) {
-                noteCompare(progress);
+            while (j > start) {
+                noteCompare(progress, j - 1, secondField(k));
+                if (!(a[j - 1] > x))
+                    break;
                 a[j] = a[j - 1];
-                noteExchange(progress);
+                noteMove(progress, j - 1, j);
                 --j;
             }
-            // The comparison that ended the loop, unless the bucket's front did.
-            if (j > start)
-                noteCompare(progress);
             a[j] = x;
-            noteExchange(progress);
+            noteMove(progress, secondField(k), j);
             progress.step(static_cast<std::uint32_t>(k + 1));
         }
+        if (k > start)
+            noteFinalFront(progress, k);
     }
     return 2;
 }
@@ -160,9 +167,11 @@ bucketSortFlat(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progr
 // Pass 1 puts element i into its bucket in the workspace, step i (i = 1..n); pass 2 takes
 // the buckets in order and insertion-sorts each one's elements back into the array, step k
 // being the k-th element written (k = 1..n). With fewer than two elements there is just pass
-// 1 without steps. Counted: the comparisons of the insertion (the search for the smallest and
-// greatest value only sets the buckets' width and is not counted), and as moves every element
-// written into a bucket, written back into the array, or moved one place back there.
+// 1 without steps. Needs the buckets, the bucket of each element and the buckets' ends: 3n + 1
+// elements (120 MB at MaxRunElements). Counted: the comparisons of the insertion (the search
+// for the smallest and greatest value only sets the buckets' width and is not counted), and
+// as moves every element written into a bucket, written back into the array, or moved one
+// place back there.
 template <class Progress>
 std::uint32_t bucketSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
 {
@@ -172,7 +181,7 @@ std::uint32_t bucketSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pr
     }
     workspace.reserve(Algorithm::Bucket, n);
     return detail::runBody<Progress>(
-        [&] { return detail::bucketSortPlain(a, n, workspace, progress); },
+        [&] { return detail::bucketSortDefinition(a, n, workspace, progress); },
         [&] {
             return detail::bucketSortFlat<detail::GenericValueRange>(a, n, workspace, progress);
         },

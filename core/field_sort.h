@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/detail/lane_choice.h"
-#include "core/sort_counting.h"
+#include "core/sort_observer.h"
 #include "core/sort_workspace.h"
 
 #include <algorithm>
@@ -46,10 +46,12 @@ inline constexpr int FieldGroup = 64;
 // element j = 1..n, step j, and writes it straight to its final place in the workspace's
 // field, which is the number of smaller elements plus the number of equal ones before it;
 // the field is then copied back without notifications. With no elements there is just pass
-// 1 without steps. Counted: every comparison of element i with element j, itself included
-// (n per pass), and as moves every element written into the field or copied back. Passes
-// done together in a group are announced in order once the group is done, each with its
-// steps; the array itself changes only with the copy back.
+// 1 without steps. Needs the second field, n elements (40 MB at MaxRunElements), and for the
+// optimised run the values' copy in vector lanes, n elements more. Counted: every comparison
+// of element i with element j, itself included (n per pass), and as moves every element
+// written into the field or copied back. For a progress that does not observe the
+// definition, passes done together in a group are announced in order once the group is done,
+// each with its steps; the array itself changes only with the copy back.
 template <class Progress>
 std::uint32_t fieldSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
 {
@@ -59,17 +61,23 @@ std::uint32_t fieldSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
     }
     workspace.reserve(Algorithm::Field, n);
     std::int32_t* const field = workspace.buffer();
-    if constexpr (detail::countsComparisons<Progress> || detail::countsExchanges<Progress>) {
+    if constexpr (detail::observesDefinition<Progress>) {
         for (int i = 0; i < n; ++i) {
             progress.pass(static_cast<std::uint32_t>(i + 1));
             const std::int32_t x = a[i];
             int rank = 0;
             for (int j = 0; j < n; ++j) {
-                rank += a[j] < x || (a[j] == x && j < i) ? 1 : 0;
-                detail::noteCompare(progress);
+                progress.step(static_cast<std::uint32_t>(j + 1));
+                detail::noteCompare(progress, j, i);
+                if (a[j] < x || (a[j] == x && j < i))
+                    ++rank;
             }
             field[rank] = x;
-            detail::noteExchange(progress);
+            detail::noteMove(progress, i, secondField(rank));
+        }
+        for (int k = 0; k < n; ++k) {
+            a[k] = field[k];
+            detail::noteMove(progress, secondField(k), k);
         }
     } else {
         const detail::FieldRanks ranks(a, n, workspace.fieldLanes());
@@ -81,9 +89,8 @@ std::uint32_t fieldSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
                 detail::noteSteps(progress, 1, static_cast<std::uint32_t>(n));
             }
         }
+        std::memcpy(a, field, static_cast<std::size_t>(n) * sizeof(std::int32_t));
     }
-    std::memcpy(a, field, static_cast<std::size_t>(n) * sizeof(std::int32_t));
-    detail::noteMoves(progress, n);
     return static_cast<std::uint32_t>(n);
 }
 

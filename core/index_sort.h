@@ -4,7 +4,7 @@
 #include "core/detail/cpu_features.h"
 #include "core/detail/run_dispatch.h"
 #include "core/detail/value_range.h"
-#include "core/sort_counting.h"
+#include "core/sort_observer.h"
 #include "core/sort_workspace.h"
 
 #include <cstdint>
@@ -56,6 +56,7 @@ private:
 // significant first, with the sign bit flipped so that negative values come first. Pass 1
 // counts all four bytes, step = element; passes 2..5 place every element by byte 1..4
 // between the array and the workspace's buffer, step k = k-th element placed. Returns 5.
+// Both implementations take it as it is, and observers of the definition see every move.
 template <class Progress>
 std::uint32_t indexSortByBytes(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
 {
@@ -79,11 +80,15 @@ std::uint32_t indexSortByBytes(std::int32_t* a, int n, SortWorkspace& workspace,
     std::int32_t* to = workspace.buffer();
     for (int d = 0; d < 4; ++d) {
         progress.pass(static_cast<std::uint32_t>(d + 2));
+        // Bytes 1 and 3 go from the array into the second field, 2 and 4 back.
+        const bool fromArray = d % 2 == 0;
         for (int i = 0; i < n; ++i) {
             progress.step(static_cast<std::uint32_t>(i + 1));
             const std::uint32_t key = static_cast<std::uint32_t>(from[i]) ^ SignBit;
-            to[counts[d][(key >> (8 * d)) & 0xFFu]++] = from[i];
-            noteExchange(progress);
+            const auto place = static_cast<int>(counts[d][(key >> (8 * d)) & 0xFFu]++);
+            to[place] = from[i];
+            noteMove(progress, fromArray ? i : secondField(i),
+                     fromArray ? secondField(place) : place);
         }
         std::swap(from, to);
     }
@@ -91,9 +96,11 @@ std::uint32_t indexSortByBytes(std::int32_t* a, int n, SortWorkspace& workspace,
     return 5;
 }
 
-// The run as the definition reads, one element at a time; counting runs take it.
+// The run as the definition reads, one element at a time: the textbook body that observers of
+// the definition see. Its table is the workspace's 32-bit one.
 template <class Progress>
-std::uint32_t indexSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
+std::uint32_t indexSortDefinition(std::int32_t* a, int n, SortWorkspace& workspace,
+                                  Progress& progress)
 {
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
@@ -107,33 +114,24 @@ std::uint32_t indexSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
     progress.pass(1);
     for (int i = 0; i < n; ++i) {
         progress.step(static_cast<std::uint32_t>(i + 1));
-        ++counts[static_cast<std::uint32_t>(a[i] - static_cast<std::int64_t>(lowest))];
+        const auto slot = static_cast<int>(std::int64_t{a[i]} - lowest);
+        noteCounted(progress, i, slot);
+        ++counts[slot];
     }
 
     progress.pass(2);
     int k = 0;
-    for (std::int64_t v = 0; v < span; ++v) {
-        // Wide spans are mostly empty slots: skip four at a time.
-        while (v + 4 <= span) {
-            std::uint64_t four[2] = {};
-            std::memcpy(four, counts + v, sizeof four);
-            if ((four[0] | four[1]) != 0)
-                break;
-            v += 4;
-        }
-        if (v >= span)
-            break;
-        std::uint32_t c = counts[v];
-        if (c == 0)
-            continue;
-        // Emptied while read, so the table is all zero again when the run ends.
-        counts[v] = 0;
-        const auto value = static_cast<std::int32_t>(lowest + v);
-        for (; c > 0; --c) {
-            a[k++] = value;
-            noteExchange(progress);
+    for (int slot = 0; slot < span; ++slot) {
+        const std::uint32_t count = counts[slot];
+        for (std::uint32_t c = 0; c < count; ++c) {
+            a[k] = static_cast<std::int32_t>(lowest + slot);
+            noteMove(progress, secondField(slot), k);
+            ++k;
             progress.step(static_cast<std::uint32_t>(k));
         }
+        // Emptied once read, so that the table is all zero again when the run ends.
+        if (count != 0)
+            counts[slot] = 0;
     }
     guard.release();
     return 2;
@@ -194,9 +192,12 @@ indexSortWalking(std::int32_t* a, int n, SortWorkspace& workspace, Progress& pro
 // each value as often as it was counted, step k = k-th element written; returns 2. Values
 // more than IndexSortSpan apart (only possible from outside the fill) are sorted byte-wise
 // instead, see detail::indexSortByBytes, and the run returns 5. With fewer than two
-// elements there is just pass 1 without steps. Counted: no comparisons, as it orders by
-// counting (the search for the smallest and greatest value only sizes the table), and as
-// moves every element written, into the array or, in the fallback, into the buffer.
+// elements there is just pass 1 without steps. Needs the count table, at most IndexSortSpan
+// counters, of which a run touches value range plus one (16-bit counters for the optimised
+// runs of up to IndexNarrowCountElements elements, 32-bit ones else: up to 128 MiB at
+// MaxRunElements), and in the fallback n elements (40 MB). Counted: no comparisons, as it
+// orders by counting (the search for the smallest and greatest value only sizes the table),
+// and as moves every element written, into the array or, in the fallback, into the buffer.
 template <class Progress>
 std::uint32_t indexSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
 {
@@ -206,7 +207,7 @@ std::uint32_t indexSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
     }
     workspace.reserve(Algorithm::Index, n);
     return detail::runBody<Progress>(
-        [&] { return detail::indexSortPlain(a, n, workspace, progress); },
+        [&] { return detail::indexSortDefinition(a, n, workspace, progress); },
         [&] {
             return detail::indexSortWalking<detail::GenericValueRange, detail::GenericCountWalk>(
                 a, n, workspace, progress);

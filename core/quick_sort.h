@@ -4,7 +4,7 @@
 #include "core/detail/block_partition.h"
 #include "core/detail/cpu_features.h"
 #include "core/detail/run_dispatch.h"
-#include "core/sort_counting.h"
+#include "core/sort_observer.h"
 #include "core/sort_workspace.h"
 
 #include <algorithm>
@@ -50,15 +50,12 @@ inline bool takeNextRange(int& lo, int& hi, bool split, int j, SortRange* stack,
     return true;
 }
 
-// The run as the definition reads, one scan step at a time; counting runs take it, so that
-// every comparison and exchange is where the definition has it.
+// The run as the definition reads, one scan step at a time: the textbook body that observers of
+// the definition see, with every comparison and exchange where the definition has it.
 template <class Progress>
-std::uint32_t quickSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
+std::uint32_t quickSortDefinition(std::int32_t* a, int n, SortWorkspace& workspace,
+                                  Progress& progress)
 {
-    if (n < 2) {
-        progress.pass(1);
-        return 1;
-    }
     SortRange* const stack = workspace.quickStack();
     int pending = 0;
     int lo = 0;
@@ -66,26 +63,28 @@ std::uint32_t quickSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
     std::uint32_t p = 0;
     for (;;) {
         progress.pass(++p);
+        noteRange(progress, lo, hi + 1);
         const int mid = lo + (hi - lo) / 2;
-        detail::noteCompare(progress);
+        noteCompare(progress, mid, lo);
         if (a[mid] < a[lo]) {
             std::swap(a[lo], a[mid]);
-            detail::noteExchange(progress);
+            noteExchange(progress, lo, mid);
         }
-        detail::noteCompare(progress);
+        noteCompare(progress, hi, mid);
         if (a[hi] < a[mid]) {
             std::swap(a[mid], a[hi]);
-            detail::noteExchange(progress);
+            noteExchange(progress, mid, hi);
         }
-        detail::noteCompare(progress);
+        noteCompare(progress, mid, lo);
         if (a[mid] < a[lo]) {
             std::swap(a[lo], a[mid]);
-            detail::noteExchange(progress);
+            noteExchange(progress, lo, mid);
         }
         int j = hi;
         const bool split = hi - lo >= 3;
         if (split) {
             const std::int32_t pivot = a[mid];
+            notePivot(progress, mid);
             // a[lo] <= pivot <= a[hi] stop both scans before they leave the range, and after
             // each exchange the exchanged pair does so again, so the scans need no bounds
             // test. Stopping on equal elements keeps all-equal ranges splitting in the middle.
@@ -94,18 +93,19 @@ std::uint32_t quickSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
                 do {
                     ++i;
                     progress.step(static_cast<std::uint32_t>(i + 1));
-                    detail::noteCompare(progress);
+                    noteCompare(progress, i, Held);
                 } while (a[i] < pivot);
                 do {
                     --j;
                     progress.step(static_cast<std::uint32_t>(j + 1));
-                    detail::noteCompare(progress);
+                    noteCompare(progress, Held, j);
                 } while (pivot < a[j]);
                 if (i >= j)
                     break;
                 std::swap(a[i], a[j]);
-                detail::noteExchange(progress);
+                noteExchange(progress, i, j);
             }
+            noteSplit(progress, j + 1);
         }
         if (!takeNextRange(lo, hi, split, j, stack, pending))
             return p;
@@ -261,9 +261,10 @@ quickSortBlocks(std::int32_t* a, int n, SortWorkspace& workspace, Progress& prog
 // two or three elements is then sorted, a longer one is split by Hoare's partition, and every
 // element either scan looks at is a step, numbered by its position (1..n). The smaller part
 // is taken up next and the larger one waits on the workspace's stack. With fewer than two
-// elements there is just pass 1 without steps. Counted: the three comparisons of the median
-// of three, every element a scan compares with the pivot, and every exchange, those of equal
-// elements included.
+// elements there is just pass 1 without steps. Needs the stack of QuickStackCapacity ranges
+// and, for the optimised run, two lists of QuickStopCapacity stops: under 3 KB at any n.
+// Counted: the three comparisons of the median of three, every element a scan compares with
+// the pivot, and every exchange, those of equal elements included.
 template <class Progress>
 std::uint32_t quickSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
 {
@@ -272,7 +273,7 @@ std::uint32_t quickSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Pro
         return 1;
     }
     return detail::runBody<Progress>(
-        [&] { return detail::quickSortPlain(a, n, workspace, progress); },
+        [&] { return detail::quickSortDefinition(a, n, workspace, progress); },
         [&] {
             return detail::quickSortBlocks<detail::GenericStops, detail::GenericOrder>(
                 a, n, workspace, progress);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/algorithm.h"
-#include "core/sort_counting.h"
+#include "core/sort_observer.h"
 
 #include <cstdint>
 #include <iterator>
@@ -27,10 +27,11 @@ void shellPass(std::int32_t* a, int n, int gap);
 
 // Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxRunElements) ascending by Shell's method and
 // returns the last pass: one pass per gap below n, largest first, which insertion-sorts the
-// elements that lie gap apart; step i (i = gap+1..n) inserts element i into its chain. With
-// fewer than two elements there is just pass 1 without steps. Counted as in Minimax-Sort:
-// every comparison of the inserted element with a chain element, and every move of a greater
-// element one gap back. The steps of a pass are announced once its insertions are done.
+// elements that lie gap apart; step i (i = gap+1..n) takes element i aside and inserts it into
+// its chain. With fewer than two elements there is just pass 1 without steps. Needs no memory
+// beyond the array. Counted as in Minimax-Sort: every comparison of the inserted element with
+// a chain element, and every move of a greater element one gap back. For a progress that does
+// not observe the definition, the steps of a pass are announced once its insertions are done.
 template <class Progress> std::uint32_t shellSortRun(std::int32_t* a, int n, Progress&& progress)
 {
     int g = 0;
@@ -44,21 +45,23 @@ template <class Progress> std::uint32_t shellSortRun(std::int32_t* a, int n, Pro
     while (g > 0) {
         const int gap = detail::ShellGaps[--g];
         progress.pass(++p);
-        if constexpr (detail::countsComparisons<Progress> || detail::countsExchanges<Progress>) {
+        if constexpr (detail::observesDefinition<Progress>) {
+            detail::noteGap(progress, gap);
             for (int i = gap; i < n; ++i) {
                 progress.step(static_cast<std::uint32_t>(i + 1));
                 const std::int32_t x = a[i];
+                detail::noteMove(progress, i, Held);
                 int j = i;
-                while (j >= gap && a[j - gap] > x) {
-                    detail::noteCompare(progress);
+                while (j >= gap) {
+                    detail::noteCompare(progress, j - gap, Held);
+                    if (!(a[j - gap] > x))
+                        break;
                     a[j] = a[j - gap];
-                    detail::noteExchange(progress);
+                    detail::noteMove(progress, j - gap, j);
                     j -= gap;
                 }
-                // The comparison that ended the loop, unless the chain's front did.
-                if (j >= gap)
-                    detail::noteCompare(progress);
                 a[j] = x;
+                detail::noteMove(progress, Held, j);
             }
         } else {
             detail::shellPass(a, n, gap);

@@ -90,9 +90,9 @@ constexpr std::optional<Algorithm> algorithmByName(std::string_view name)
 // Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxRunElements) ascending with the algorithm,
 // notifying progress.pass and progress.step as that algorithm's run does, and returns the
 // number of its last pass; an algorithm value outside the enumeration sorts nothing and
-// returns 0. A progress with compared() and exchanged(), such as OperationCounter, also hears
-// of every comparison and exchange or move (see core/sort_counting.h); for any other the
-// run compiles exactly as without those hooks.
+// returns 0. A progress with any hook of core/sort_observer.h, such as OperationCounter, runs
+// the algorithm's textbook body and hears where it compares, exchanges and moves; for any
+// other the run takes the optimised kernels and compiles exactly as without those hooks.
 template <class Progress>
 std::uint32_t sortRun(Algorithm algorithm, std::int32_t* a, int n, SortWorkspace& workspace,
                       Progress&& progress)

@@ -2,7 +2,7 @@
 
 #include "core/detail/avx2_vectors.h"
 #include "core/detail/cpu_features.h"
-#include "core/sort_counting.h"
+#include "core/sort_observer.h"
 
 #include <cstdint>
 
