@@ -4,6 +4,7 @@
 #include "core/bubble_sort.h"
 #include "core/bucket_sort.h"
 #include "core/field_sort.h"
+#include "core/implementation.h"
 #include "core/index_sort.h"
 #include "core/insertion_sort.h"
 #include "core/merge_sort.h"
@@ -16,7 +17,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace core {
 
@@ -119,5 +122,26 @@ std::uint32_t sortRun(Algorithm algorithm, std::int32_t* a, int n, SortWorkspace
     }
     return 0;
 }
+
+// sortRun in the given implementation: Textbook runs the algorithm's textbook body, telling
+// progress only its passes and steps, Optimised the fast kernels. A progress with hooks of
+// core/sort_observer.h sees the textbook body in either, since only that body has them.
+template <class Progress>
+std::uint32_t sortRun(Algorithm algorithm, std::int32_t* a, int n, SortWorkspace& workspace,
+                      Progress&& progress, Implementation implementation)
+{
+    if constexpr (!detail::observesDefinition<Progress>) {
+        if (implementation == Implementation::Textbook)
+            return sortRun(algorithm, a, n, workspace,
+                           detail::TextbookProgress<std::remove_reference_t<Progress>>(progress));
+    }
+    return sortRun(algorithm, a, n, workspace, progress);
+}
+
+// Why the algorithm cannot sort n elements, as a German sentence for the user, or nothing
+// when it can, in both implementations. Every tab takes any values of 32 bits, so only the
+// size is refused: below 0 or above MaxRunElements. Whether the memory for the workspace is
+// there, SortWorkspace::reserve tells.
+std::optional<std::string> cannotSort(Algorithm algorithm, std::int64_t n);
 
 } // namespace core

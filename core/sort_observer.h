@@ -244,6 +244,21 @@ inline void noteSteps(Progress& progress, std::uint32_t first, std::uint32_t las
     }
 }
 
+// A progress without hooks seen as an observer of the definition, so that a run takes its
+// textbook body: passes and steps reach the progress, the hook only makes the run choose.
+template <class Progress> class TextbookProgress
+{
+public:
+    explicit TextbookProgress(Progress& progress) : m_progress(progress) {}
+
+    void pass(std::uint32_t p) { m_progress.pass(p); }
+    void step(std::uint32_t i) { m_progress.step(i); }
+    void compared(int, int) {}
+
+private:
+    Progress& m_progress;
+};
+
 } // namespace detail
 
 } // namespace core

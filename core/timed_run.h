@@ -8,10 +8,13 @@
 
 namespace core {
 
-// Sorts a[0..record.elements-1] with record.algorithm and no progress, and fills record.start,
-// record.end and record.durationNs: the duration from the steady clock around the sort alone,
-// the wall-clock stamps just outside it.
-void timeSortRun(RunRecord& record, std::int32_t* a, SortWorkspace& workspace);
+// Sorts a[0..record.elements-1] with record.algorithm in the implementation and no progress,
+// and fills record.implementation, record.start, record.end and record.durationNs: the
+// duration from the steady clock around the sort alone, the wall-clock stamps just outside it.
+// The workspace makes room for a new size within the timed sort; to keep that out of the
+// duration, reserve it before.
+void timeSortRun(RunRecord& record, std::int32_t* a, SortWorkspace& workspace,
+                 Implementation implementation = Implementation::Optimised);
 
 // Fills record.sorted and record.sameValues for the result a[0..record.elements-1] of a run
 // whose input, sorted ascending, is expected; scratch (record.elements entries) is only

@@ -584,4 +584,110 @@ INSTANTIATE_TEST_SUITE_P(
                std::get<1>(info.param).name;
     });
 
+// The passes a run announces, each with its last step: what the window's bars and an animation
+// show of a run.
+struct PassLog
+{
+    void pass(std::uint32_t p)
+    {
+        numberingBroken |= p != lastSteps.size() + 1;
+        lastSteps.push_back(0);
+    }
+    void step(std::uint32_t i)
+    {
+        if (lastSteps.empty())
+            numberingBroken = true;
+        else
+            lastSteps.back() = i;
+    }
+    void steps(std::uint32_t, std::uint32_t last) { step(last); }
+
+    std::vector<std::uint32_t> lastSteps;
+    bool numberingBroken = false;
+};
+
+// A counting run's log: with OperationCounter's hooks, it observes the definition.
+struct CountingLog : PassLog
+{
+    void compared(int i, int j) { counter.compared(i, j); }
+    void exchanged(int i, int j) { counter.exchanged(i, j); }
+    void moved(int from, int to) { counter.moved(from, to); }
+
+    core::OperationCounter counter;
+};
+
+struct ImplementationCase
+{
+    Algorithm algorithm;
+    int n;
+    // Every shape, or random values alone.
+    bool everyShape;
+};
+
+// The quadratic tabs at sizes their kernels group and pad differently, the others beyond the
+// window's sizes too.
+std::vector<ImplementationCase> implementationCases()
+{
+    std::vector<ImplementationCase> cases;
+    for (int k = 0; k < core::AlgorithmCount; ++k) {
+        const auto algorithm = static_cast<Algorithm>(k);
+        for (const int n : {0, 1, 2, 5, 64, 65, 1000})
+            cases.push_back({algorithm, n, true});
+        switch (algorithm) {
+        case Algorithm::Bubble:
+        case Algorithm::Minimax:
+        case Algorithm::Simple:
+        case Algorithm::Field:
+            cases.push_back({algorithm, 3000, true});
+            break;
+        default:
+            cases.push_back({algorithm, 100000, true});
+            cases.push_back({algorithm, 1000000, false});
+            break;
+        }
+    }
+    return cases;
+}
+
+// Textbook and optimised runs of the same input leave the same array, ascending, and announce
+// the same passes with the same last steps, as the counting run does, which is the textbook
+// body observed: so a counting run's figures describe the textbook run exactly.
+TEST(ImplementationTest, TextbookOptimisedAndCountingRunsSortAndAnnounceAlike)
+{
+    for (const ImplementationCase& c : implementationCases()) {
+        const int shapes = c.everyShape ? static_cast<int>(Shape::Extremes) : 0;
+        for (int s = 0; s <= shapes; ++s) {
+            const auto shape = static_cast<Shape>(s);
+            const Array input = makeInput(shape, c.n, 3);
+            Array expected = input;
+            std::sort(expected.begin(), expected.end());
+
+            Array textbook = input;
+            PassLog textbookLog;
+            const std::uint32_t textbookLast =
+                core::sortRun(c.algorithm, textbook.data(), c.n, workspace(), textbookLog,
+                              core::Implementation::Textbook);
+            Array optimised = input;
+            PassLog optimisedLog;
+            const std::uint32_t optimisedLast =
+                core::sortRun(c.algorithm, optimised.data(), c.n, workspace(), optimisedLog,
+                              core::Implementation::Optimised);
+            Array counted = input;
+            CountingLog countingLog;
+            core::sortRun(c.algorithm, counted.data(), c.n, workspace(), countingLog);
+
+            const std::string where = std::string(core::algorithmInfo(c.algorithm).name) + ", " +
+                                      std::to_string(c.n) + " elements, " + shapeName(shape);
+            ASSERT_TRUE(textbook == expected) << where;
+            ASSERT_TRUE(optimised == expected) << where;
+            ASSERT_TRUE(counted == expected) << where;
+            ASSERT_FALSE(textbookLog.numberingBroken || optimisedLog.numberingBroken) << where;
+            ASSERT_EQ(textbookLast, textbookLog.lastSteps.size()) << where;
+            ASSERT_EQ(optimisedLast, textbookLast) << where;
+            ASSERT_TRUE(optimisedLog.lastSteps == textbookLog.lastSteps) << where;
+            ASSERT_TRUE(countingLog.lastSteps == textbookLog.lastSteps) << where;
+        }
+    }
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,29 @@ TEST(LargeRunTest, FastTabsSortMaxRunElements)
             EXPECT_TRUE(a == first) << core::algorithmInfo(algorithm).name;
         }
     }
+}
+
+// Every tab takes every size up to MaxRunElements, the quadratic ones too, whose runs there
+// would take days: their workspace is made for it without sorting. Beyond, and below zero,
+// each is refused with a reason before anything runs.
+TEST(LargeRunTest, EveryTabTakesMaxRunElementsAndRefusesMore)
+{
+    for (const core::AlgorithmInfo& tab : core::Algorithms) {
+        EXPECT_EQ(core::cannotSort(tab.algorithm, 0), std::nullopt) << tab.name;
+        EXPECT_EQ(core::cannotSort(tab.algorithm, core::MaxRunElements), std::nullopt) << tab.name;
+        EXPECT_NO_THROW(workspace().reserve(tab.algorithm, core::MaxRunElements)) << tab.name;
+        EXPECT_EQ(core::cannotSort(tab.algorithm, core::MaxRunElements + std::int64_t{1}),
+                  std::string(tab.caption) +
+                      " sortiert höchstens 10.000.000 Elemente, nicht 10.000.001.");
+    }
+    EXPECT_EQ(core::cannotSort(Algorithm::Quick, std::int64_t{1} << 40),
+              "Quick-Sort sortiert höchstens 10.000.000 Elemente, nicht 1.099.511.627.776.");
+    EXPECT_EQ(core::cannotSort(Algorithm::Merge, -1),
+              "Die Zahl der Elemente kann nicht negativ sein (-1).");
+    EXPECT_EQ(core::cannotSort(Algorithm::Merge, std::numeric_limits<std::int64_t>::min()),
+              "Die Zahl der Elemente kann nicht negativ sein (-9.223.372.036.854.775.808).");
+    EXPECT_EQ(core::cannotSort(static_cast<Algorithm>(9), 10),
+              "Einen Algorithmus mit der Nummer 9 gibt es nicht.");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/fill.h"
 #include "core/random.h"
 #include "core/sort_algorithms.h"
+#include "core/timed_run.h"
 
 #include <algorithm>
 #include <array>
@@ -558,6 +559,34 @@ TEST(AlgorithmInfoTest, EntriesFollowTheTabOrderAndNamesFindThem)
     EXPECT_STREQ(core::algorithmInfo(Algorithm::Field).caption, "Field-Sort");
     EXPECT_EQ(core::algorithmByName("Quick"), std::nullopt);
     EXPECT_EQ(core::algorithmByName(""), std::nullopt);
+}
+
+TEST(ImplementationInfoTest, CaptionsAndWordsFindTheirImplementation)
+{
+    EXPECT_STREQ(core::implementationInfo(core::Implementation::Optimised).caption, "optimiert");
+    EXPECT_STREQ(core::implementationInfo(core::Implementation::Textbook).caption, "Lehrbuch");
+    EXPECT_EQ(core::implementationByName("optimiert"), core::Implementation::Optimised);
+    EXPECT_EQ(core::implementationByName("lehrbuch"), core::Implementation::Textbook);
+    EXPECT_EQ(core::implementationByName("Lehrbuch"), std::nullopt);
+    EXPECT_EQ(core::implementationByName(""), std::nullopt);
+}
+
+// A timed run in either implementation sorts and says which implementation it was.
+TEST(TimedRunTest, RecordsTheImplementationItRan)
+{
+    for (const core::ImplementationInfo& implementation : core::Implementations) {
+        std::vector<std::int32_t> a = {5, -3, 9, 0, 5, -7, 2};
+        core::RunRecord record;
+        record.algorithm = Algorithm::Merge;
+        record.elements = static_cast<int>(a.size());
+        record.implementation = core::Implementation::Textbook == implementation.implementation
+                                    ? core::Implementation::Optimised
+                                    : core::Implementation::Textbook;
+        core::timeSortRun(record, a.data(), workspace(), implementation.implementation);
+        EXPECT_EQ(record.implementation, implementation.implementation);
+        EXPECT_TRUE(std::is_sorted(a.begin(), a.end())) << implementation.name;
+        EXPECT_GE(record.durationNs, 0);
+    }
 }
 
 } // namespace
