@@ -84,11 +84,14 @@ std::uint32_t indexSortByBytes(std::int32_t* a, int n, SortWorkspace& workspace,
         const bool fromArray = d % 2 == 0;
         for (int i = 0; i < n; ++i) {
             progress.step(static_cast<std::uint32_t>(i + 1));
-            const std::uint32_t key = static_cast<std::uint32_t>(from[i]) ^ SignBit;
-            const auto place = static_cast<int>(counts[d][(key >> (8 * d)) & 0xFFu]++);
-            to[place] = from[i];
-            noteMove(progress, fromArray ? i : secondField(i),
-                     fromArray ? secondField(place) : place);
+            // The value is read before the count is raised, which might alias it, and placed by
+            // the unsigned count: no load again and no sign extension per element.
+            const std::int32_t value = from[i];
+            const std::uint32_t key = static_cast<std::uint32_t>(value) ^ SignBit;
+            const std::uint32_t place = counts[d][(key >> (8 * d)) & 0xFFu]++;
+            to[place] = value;
+            const auto at = static_cast<int>(place);
+            noteMove(progress, fromArray ? i : secondField(i), fromArray ? secondField(at) : at);
         }
         std::swap(from, to);
     }
