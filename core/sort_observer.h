@@ -12,7 +12,8 @@
 // moves, or has something to show besides. Every hook is optional: one the observer lacks
 // compiles to nothing, and a progress with none of them (NoProgress, the window's) takes the
 // optimised kernels instead, which announce the same passes and steps and leave the same
-// result but report nothing else.
+// result but report nothing else, unless the run is asked for Implementation::Textbook (see
+// sortRun), which gives it the textbook body.
 //
 // Places. A hook names an element by its place: 0..n-1 is the array (0-based, a[0] being
 // element 1); secondField(k) is place k of the tab's second field (Merge-Sort's buffer,
