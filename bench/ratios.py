@@ -57,10 +57,11 @@ PAIRS = [
     ("BM_DialogComparison100x1000/process_time", "BM_BatchAlle100x1000/process_time", 1.05),
 ]
 
-# (benchmark name or the start of names followed by "/", counter, highest allowed value): ratios
-# measured in turns within one benchmark.
+# (benchmark name or the start of names followed by "/", counter, highest allowed value or the
+# (lowest, highest) allowed): ratios measured in turns within one benchmark.
 COUNTERS = [
     ("BM_FastOverPlain", "ratio", 1.0),
+    ("BM_TextbookOverNaive", "ratio", (0.9, 1.1)),
     ("BM_WindowSortOverRunsAlone10x10000", "ratio", 1.05),
     ("BM_WindowSortOverRunsAlone10x10000", "recorded_ratio", 1.03),
 ]
@@ -127,10 +128,12 @@ def check_counters(names, report):
                 print(f"{name} {counter}: missing or failed")
                 failed = True
                 continue
-            too_high = value > limit
-            failed |= too_high
-            print(f"{name:<48}{counter:<16}{value:>8.3f}{limit:>8.2f}"
-                  f"{'  TOO HIGH' if too_high else ''}")
+            low, high = limit if isinstance(limit, tuple) else (None, limit)
+            verdict = ("  TOO HIGH" if value > high else
+                       "  TOO LOW" if low is not None and value < low else "")
+            failed |= bool(verdict)
+            shown = f"{high:.2f}" if low is None else f"{low:.2f}-{high:.2f}"
+            print(f"{name:<48}{counter:<16}{value:>8.3f}{shown:>10}{verdict}")
     return failed
 
 

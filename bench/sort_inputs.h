@@ -4,6 +4,7 @@
 // shape and size, the tabs', std::sort's and the peers', sorts the same array, so that
 // bench/ratios.py can compare them within one run.
 
+#include "alternating.h"
 #include "core/array_store.h"
 #include "core/fill.h"
 #include "core/random.h"
@@ -130,6 +131,69 @@ template <class Sort> void timeSort(benchmark::State& state, const Case& c, Sort
     }
     state.counters["per_element"] = benchmark::Counter(
         c.n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Whether sort(a, n) sorts every input of the case like std::sort: a time or a ratio means
+// nothing for a run that does not.
+template <class Sort> bool sortsEveryInput(const Case& c, Sort&& sort)
+{
+    for (const std::vector<std::int32_t>& input : sortInputs(c)) {
+        std::vector<std::int32_t> a = input;
+        sort(a.data(), c.n);
+        std::vector<std::int32_t> expected = input;
+        std::sort(expected.begin(), expected.end());
+        if (a != expected)
+            return false;
+    }
+    return true;
+}
+
+// Sorts every input of the case once with sortWith(true, a, n), the candidate, and once with
+// sortWith(false, a, n), the baseline, in turns (see bench::inTurns), timing the processor time
+// of each round of sorts with the copies made before. Counter ratio is the median of candidate
+// / baseline over the pairs, <candidate>_ms and <baseline>_ms the medians of their rounds.
+template <class SortWith>
+void sortInTurns(benchmark::State& state, const Case& c, SortWith&& sortWith,
+                 const std::string& candidate, const std::string& baseline)
+{
+    const std::vector<std::vector<std::int32_t>>& inputs = sortInputs(c);
+    const auto n = static_cast<std::size_t>(c.n);
+    std::vector<std::int32_t> work(inputs.size() * n);
+    const auto sortAll = [&](bool first) {
+        for (std::size_t k = 0; k < inputs.size(); ++k)
+            std::memcpy(work.data() + k * n, inputs[k].data(), n * sizeof(std::int32_t));
+        benchmark::ClobberMemory();
+        const double started = bench::threadSeconds();
+        for (std::size_t k = 0; k < inputs.size(); ++k)
+            sortWith(first, work.data() + k * n, c.n);
+        benchmark::DoNotOptimize(work.data());
+        benchmark::ClobberMemory();
+        return bench::threadSeconds() - started;
+    };
+    for (auto _ : state) {
+        const auto pairs = bench::inTurns<double>(sortAll, 7, 0.3);
+        const auto same = [](double seconds) {
+            return seconds;
+        };
+        double candidateSeconds = 0;
+        for (const auto& pair : pairs)
+            candidateSeconds += pair.first;
+        state.SetIterationTime(candidateSeconds / static_cast<double>(pairs.size()));
+        state.counters["ratio"] = bench::medianRatio(pairs, same);
+        state.counters[candidate + "_ms"] = bench::medianOf(pairs, true, same) * 1e3;
+        state.counters[baseline + "_ms"] = bench::medianOf(pairs, false, same) * 1e3;
+        state.counters["pairs"] = static_cast<double>(pairs.size());
+    }
+}
+
+// Registers a benchmark that measures in turns with sortInTurns: one iteration, its own time.
+template <class Function, class... Args>
+void registerInTurns(const std::string& name, Function function, Args... args)
+{
+    benchmark::RegisterBenchmark(name.c_str(), function, args...)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace sortbench
