@@ -33,9 +33,9 @@ bool bothSort(core::Algorithm algorithm, const Case& c)
     for (const std::vector<std::int32_t>& input : sortbench::sortInputs(c)) {
         std::vector<std::int32_t> fast = input;
         std::vector<std::int32_t> plain = input;
-        const std::uint16_t fastLast =
+        const std::uint32_t fastLast =
             core::sortRun(algorithm, fast.data(), c.n, workspace(), core::NoProgress{});
-        const std::uint16_t plainLast =
+        const std::uint32_t plainLast =
             core::sortRun(algorithm, plain.data(), c.n, workspace(), core::PlainDefinition{});
         std::vector<std::int32_t> expected = input;
         std::sort(expected.begin(), expected.end());

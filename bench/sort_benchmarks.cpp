@@ -41,7 +41,7 @@ BENCHMARK(BM_SortCopy10000)->Unit(benchmark::kMicrosecond);
 
 void timeTab(benchmark::State& state, const Case& c, core::Algorithm algorithm)
 {
-    std::uint16_t passes = 0;
+    std::uint32_t passes = 0;
     sortbench::timeSort(state, c, [&](std::int32_t* a, int n) {
         passes = core::sortRun(algorithm, a, n, sortWorkspace(), core::NoProgress{});
     });

@@ -1,24 +1,63 @@
 #include "core/bubble_sort.h"
 
+#include "core/detail/ascending.h"
 #include "core/detail/avx2_lanes.h"
 #include "core/detail/kernel.h"
 
 #include <bit>
+#include <utility>
 
 namespace core::detail {
 
 namespace {
+
+// Step i (1-based) done on memory exactly as written: the front pair (i, i+1), then the back
+// pair (n-i, n+1-i). Used where the two pairs meet and the carried values would collide.
+void exactStep(std::int32_t* a, int n, int i)
+{
+    std::int32_t* front = a + (i - 1);
+    if (front[0] > front[1])
+        std::swap(front[0], front[1]);
+    std::int32_t* back = a + (n - i - 1);
+    if (back[1] < back[0])
+        std::swap(back[0], back[1]);
+}
+
+// One pass without telling whether it exchanged anything. Within a pass the front pair carries
+// the running maximum rightwards and the back pair the running minimum leftwards, so both stay
+// in registers and only the element left behind is stored; the compare-exchange is a min/max
+// pair, which avoids the mispredicted branches of the plain loop.
+void scalarPass(std::int32_t* a, int n)
+{
+    const int h = n / 2;
+    if (h == 0)
+        return;
+    std::int32_t carriedMax = a[0];
+    std::int32_t carriedMin = a[n - 1];
+    // Steps 1..h-1 never touch an element the other pair still carries; step h may.
+#pragma GCC unroll 4
+    for (int i = 1; i < h; ++i) {
+        const std::int32_t x = a[i];
+        a[i - 1] = x < carriedMax ? x : carriedMax;
+        carriedMax = x < carriedMax ? carriedMax : x;
+        const std::int32_t y = a[n - 1 - i];
+        a[n - i] = y < carriedMin ? carriedMin : y;
+        carriedMin = y < carriedMin ? y : carriedMin;
+    }
+    a[h - 1] = carriedMax;
+    a[n - h] = carriedMin;
+    exactStep(a, n, h);
+}
 
 // Passes of a group where no vector kernel runs.
 constexpr int ScalarGroup = 48;
 
 PassGroup scalarPassGroup(std::int32_t* a, int n)
 {
-    NoProgress none;
     for (int q = 0; q < ScalarGroup; ++q) {
         if (q > 0 && isAscendingFast(a, n))
             return {q + 1, true};
-        passBody(a, n, none);
+        scalarPass(a, n);
     }
     return {ScalarGroup, false};
 }
@@ -99,13 +138,14 @@ SORTIERSTATISTIK_KERNEL SORTIERSTATISTIK_AVX2 std::uint64_t bubbleSweep(std::int
             }
         } else {
             // The middle: lane k meets the other half at time front + 1 + 2k and is done.
+            // Times count from front, so that 16-bit lanes hold them at any n.
             const __m256i numbers = L::laneNumbers();
             for (int u = 0; u < P; ++u) {
-                const int t = t0 + u;
+                const int t = t0 + u - front;
 #pragma GCC unroll 8
                 for (int r = Registers - 1; r >= 0; --r) {
                     const __m256i meeting =
-                        L::add(L::add(numbers, numbers), L::splat(front + 1 + 2 * P * r));
+                        L::add(L::add(numbers, numbers), L::splat(1 + 2 * P * r));
                     __m256i in = lanes.next(r, in0);
                     const __m256i other =
                         avx2::complement(_mm256_permute4x64_epi64(lanes.carried[r], 0x4E));

@@ -1,121 +1,39 @@
 #pragma once
 
-#include "core/detail/ascending.h"
 #include "core/detail/lane_choice.h"
-#include "core/sort_counting.h"
+#include "core/sort_observer.h"
 
 #include <cstdint>
 #include <utility>
 
 namespace core {
 
-// A progress sink that wants nothing; with it the notifications compile away.
-struct NoProgress
-{
-    void pass(std::uint16_t) {}
-    void step(std::uint16_t) {}
-};
-
-namespace detail {
-
-// Step i (1-based) done on memory exactly as written: the front pair (i, i+1), then the back
-// pair (n-i, n+1-i). Used where the two pairs meet and the carried values would collide.
-inline void exactStep(std::int32_t* a, int n, int i)
-{
-    std::int32_t* front = a + (i - 1);
-    if (front[0] > front[1])
-        std::swap(front[0], front[1]);
-    std::int32_t* back = a + (n - i - 1);
-    if (back[1] < back[0])
-        std::swap(back[0], back[1]);
-}
-
-// exactStep for an instrumented run, reporting its comparisons and exchanges. A twin rather
-// than a progress parameter on exactStep, because that parameter alone changes how the
-// compiler lays out the uninstrumented runs.
-template <class Progress> void countedExactStep(std::int32_t* a, int n, int i, Progress& progress)
-{
-    std::int32_t* front = a + (i - 1);
-    noteCompare(progress);
-    if (front[0] > front[1]) {
-        std::swap(front[0], front[1]);
-        noteExchange(progress);
-    }
-    std::int32_t* back = a + (n - i - 1);
-    noteCompare(progress);
-    if (back[1] < back[0]) {
-        std::swap(back[0], back[1]);
-        noteExchange(progress);
-    }
-}
-
-// One pass that does not track whether it exchanged anything (an instrumented run counts
-// the exchanges, nothing else does). Within a pass the front pair carries the running
-// maximum rightwards and the back pair the running minimum leftwards, so both stay in
-// registers and only the element left behind is stored; the compare-exchange is a min/max
-// pair, which avoids the mispredicted branches of the plain loop.
-template <class Progress> void passBody(std::int32_t* a, int n, Progress& progress)
-{
-    const int h = n / 2;
-    if (h == 0)
-        return;
-    std::int32_t carriedMax = a[0];
-    std::int32_t carriedMin = a[n - 1];
-    // Steps 1..h-1 never touch an element the other pair still carries; step h may.
-#pragma GCC unroll 4
-    for (int i = 1; i < h; ++i) {
-        progress.step(static_cast<std::uint16_t>(i));
-        const std::int32_t x = a[i];
-        noteCompare(progress);
-        // The carried maximum and x trade places exactly when x is the smaller; only an
-        // instrumented run spends the branch on telling.
-        if constexpr (countsExchanges<Progress>)
-            if (x < carriedMax)
-                progress.exchanged();
-        const std::int32_t stays = x < carriedMax ? x : carriedMax;
-        carriedMax = x < carriedMax ? carriedMax : x;
-        a[i - 1] = stays;
-        const std::int32_t y = a[n - 1 - i];
-        noteCompare(progress);
-        if constexpr (countsExchanges<Progress>)
-            if (carriedMin < y)
-                progress.exchanged();
-        const std::int32_t behind = y < carriedMin ? carriedMin : y;
-        carriedMin = y < carriedMin ? y : carriedMin;
-        a[n - i] = behind;
-    }
-    a[h - 1] = carriedMax;
-    a[n - h] = carriedMin;
-    progress.step(static_cast<std::uint16_t>(h));
-    if constexpr (countsComparisons<Progress> || countsExchanges<Progress>)
-        countedExactStep(a, n, h, progress);
-    else
-        exactStep(a, n, h);
-}
-
-} // namespace detail
-
-// One pass p over a[0..n-1] (a[0] is element 1): progress.pass(p), then for i = 1..n/2
-// progress.step(i) and the front and back compare-exchange. Returns whether it exchanged
-// anything, which is exactly when the array was not ascending before. Counted: two
-// comparisons per step, the pass that finds the array ascending included (the check that
-// lets it skip its body stands for those comparisons), and one exchange per compare-exchange
-// that changed the array.
+// One pass p of Bubble-Sort over a[0..n-1] (a[0] is element 1), as the definition reads:
+// progress.pass(p), then for i = 1..n/2 progress.step(i), the front pair (i, i+1) and the back
+// pair (n-i, n+1-i), each exchanged when its first element is the greater. Returns whether it
+// exchanged anything, which is exactly when the array was not ascending before. Counted: two
+// comparisons per step, and one exchange per pair exchanged.
 template <class Progress>
-bool bubblePass(std::int32_t* a, int n, std::uint16_t p, Progress&& progress)
+bool bubblePass(std::int32_t* a, int n, std::uint32_t p, Progress&& progress)
 {
-    const bool exchanges = !detail::isAscending(a, n);
     progress.pass(p);
-    if (exchanges) {
-        detail::passBody(a, n, progress);
-    } else {
-        for (int i = 1; i <= n / 2; ++i) {
-            progress.step(static_cast<std::uint16_t>(i));
-            detail::noteCompare(progress);
-            detail::noteCompare(progress);
+    bool exchanged = false;
+    for (int i = 1; i <= n / 2; ++i) {
+        progress.step(static_cast<std::uint32_t>(i));
+        detail::noteCompare(progress, i - 1, i);
+        if (a[i - 1] > a[i]) {
+            std::swap(a[i - 1], a[i]);
+            detail::noteExchange(progress, i - 1, i);
+            exchanged = true;
+        }
+        detail::noteCompare(progress, n - i - 1, n - i);
+        if (a[n - i - 1] > a[n - i]) {
+            std::swap(a[n - i - 1], a[n - i]);
+            detail::noteExchange(progress, n - i - 1, n - i);
+            exchanged = true;
         }
     }
-    return exchanges;
+    return exchanged;
 }
 
 namespace detail {
@@ -143,17 +61,16 @@ inline constexpr int BubbleVectorElements = 48;
 
 } // namespace detail
 
-// Sorts a[0..n-1] ascending by passes 1, 2, ... until a pass makes no exchange, notifying
-// progress as bubblePass does; returns the number of that last pass. Passes done together in
+// Sorts a[0..n-1] (0 <= n <= MaxRunElements) ascending by passes 1, 2, ... of bubblePass
+// until a pass makes no exchange, notifying progress as bubblePass does; returns the number of
+// that last pass. Needs no memory beyond the array. An observer of the definition (see
+// core/sort_observer.h) sees bubblePass itself; for any other progress, passes done together in
 // a group are announced in order once the group is done, each with its steps.
-template <class Progress> std::uint16_t bubbleSortRun(std::int32_t* a, int n, Progress&& progress)
+template <class Progress> std::uint32_t bubbleSortRun(std::int32_t* a, int n, Progress&& progress)
 {
-    std::uint16_t p = 0;
-    if constexpr (detail::countsComparisons<Progress> || detail::countsExchanges<Progress>) {
-        bool exchanged = true;
-        while (exchanged) {
-            ++p;
-            exchanged = bubblePass(a, n, p, progress);
+    std::uint32_t p = 0;
+    if constexpr (detail::observesDefinition<Progress>) {
+        while (bubblePass(a, n, ++p, progress)) {
         }
         return p;
     } else {
@@ -168,7 +85,7 @@ template <class Progress> std::uint16_t bubbleSortRun(std::int32_t* a, int n, Pr
                 group = detail::bubblePassGroup(a, n, lanes);
             for (int q = 0; q < group.passes; ++q) {
                 progress.pass(++p);
-                detail::noteSteps(progress, 1, static_cast<std::uint16_t>(n / 2));
+                detail::noteSteps(progress, 1, static_cast<std::uint32_t>(n / 2));
             }
             if (group.last)
                 return p;

@@ -70,9 +70,10 @@ placeLanes(const Value* values, const std::int32_t* a, int n, int first, int las
         }
         for (int c = mixedFirst; c < mixedEnd; ++c) {
             const __m256i v = loadVector(values + c * W);
-            const __m256i j = L::add(L::splat(c * W), L::numbers());
+            // Positions counted from the first mixed vector, which 16-bit lanes hold at any n.
+            const __m256i j = L::add(L::splat((c - mixedFirst) * W), L::numbers());
             for (int r = 0; r < Rows; ++r) {
-                const __m256i i = L::splat(i0 + r);
+                const __m256i i = L::splat(i0 + r - mixedFirst * W);
                 const __m256i before = _mm256_andnot_si256(L::greater(v, x[r]), L::greater(i, j));
                 const __m256i after = _mm256_and_si256(L::greater(x[r], v), L::greater(j, i));
                 count[r] = L::sub(count[r], _mm256_or_si256(before, after));
@@ -93,21 +94,24 @@ placeLanes(const Value* values, const std::int32_t* a, int n, int first, int las
 
 } // namespace
 
-FieldRanks::FieldRanks(const std::int32_t* a, int n) : m_a(a), m_n(n)
+FieldRanks::FieldRanks(const std::int32_t* a, int n, void* lanes) : m_a(a), m_n(n), m_lanes(lanes)
 {
-    const LaneChoice lanes = chooseLanes(a, n, 1);
-    m_width = lanes.width;
+    const LaneChoice choice = chooseLanes(a, n, 1);
+    m_width = choice.width == LaneWidth::Int16 && n > FieldNarrowElements ? LaneWidth::Int32
+                                                                          : choice.width;
 #if SORTIERSTATISTIK_X86
     if (m_width == LaneWidth::Int16) {
-        const std::uint32_t offset = avx2::Int16Lanes::offsetFor(lanes.lowest);
+        const std::uint32_t offset = avx2::Int16Lanes::offsetFor(choice.lowest);
+        auto* narrow = static_cast<std::int16_t*>(lanes);
         for (int j = 0; j < n; ++j)
-            m_narrow[j] = static_cast<std::int16_t>(
+            narrow[j] = static_cast<std::int16_t>(
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(a[j]) - offset));
-        std::fill(m_narrow + n, m_narrow + n + NarrowPadding,
+        std::fill(narrow + n, narrow + n + FieldLanePadding,
                   std::numeric_limits<std::int16_t>::max());
     } else if (m_width == LaneWidth::Int32) {
-        std::copy(a, a + n, m_wide);
-        std::fill(m_wide + n, m_wide + n + WidePadding, std::numeric_limits<std::int32_t>::max());
+        auto* wide = static_cast<std::int32_t*>(lanes);
+        std::copy(a, a + n, wide);
+        std::fill(wide + n, wide + n + FieldLanePadding, std::numeric_limits<std::int32_t>::max());
     }
 #endif
 }
@@ -116,11 +120,13 @@ void FieldRanks::place(int first, int last, std::int32_t* field) const
 {
 #if SORTIERSTATISTIK_X86
     if (m_width == LaneWidth::Int16) {
-        placeLanes<avx2::Int16Lanes>(m_narrow, m_a, m_n, first, last, field);
+        placeLanes<avx2::Int16Lanes>(static_cast<const std::int16_t*>(m_lanes), m_a, m_n, first,
+                                     last, field);
         return;
     }
     if (m_width == LaneWidth::Int32) {
-        placeLanes<avx2::Int32Lanes>(m_wide, m_a, m_n, first, last, field);
+        placeLanes<avx2::Int32Lanes>(static_cast<const std::int32_t*>(m_lanes), m_a, m_n, first,
+                                     last, field);
         return;
     }
 #endif

@@ -26,14 +26,14 @@ inline int makeRoom(std::int32_t* a, int j, std::int32_t x)
 }
 
 template <bool Record>
-SORTIERSTATISTIK_KERNEL void insertPlain(std::int32_t* a, int first, int last, std::uint16_t* moves)
+SORTIERSTATISTIK_KERNEL void insertPlain(std::int32_t* a, int first, int last, std::uint32_t* moves)
 {
     for (int k = first; k < last; ++k) {
         const std::int32_t x = a[k];
         const int j = makeRoom(a, k, x);
         a[j] = x;
         if constexpr (Record)
-            moves[k - first] = static_cast<std::uint16_t>(k - j);
+            moves[k - first] = static_cast<std::uint32_t>(k - j);
     }
 }
 
@@ -44,7 +44,7 @@ SORTIERSTATISTIK_KERNEL void insertPlain(std::int32_t* a, int first, int last, s
 // elements moves one place back with one load and one store per eight.
 template <bool Record>
 SORTIERSTATISTIK_KERNEL SORTIERSTATISTIK_AVX2 void insertAvx2(std::int32_t* a, int first, int last,
-                                                              std::uint16_t* moves)
+                                                              std::uint32_t* moves)
 {
     for (int k = first; k < last; ++k) {
         const std::int32_t x = a[k];
@@ -59,7 +59,7 @@ SORTIERSTATISTIK_KERNEL SORTIERSTATISTIK_AVX2 void insertAvx2(std::int32_t* a, i
                 if (!_mm256_testz_si256(descents, descents))
                     break;
                 if constexpr (Record)
-                    std::memset(moves + (k + 1 - first), 0, 8 * sizeof(std::uint16_t));
+                    std::memset(moves + (k + 1 - first), 0, 8 * sizeof(std::uint32_t));
                 k += 8;
             }
             continue;
@@ -75,7 +75,7 @@ SORTIERSTATISTIK_KERNEL SORTIERSTATISTIK_AVX2 void insertAvx2(std::int32_t* a, i
         if (j == 0 || !(a[j - 1] > x)) {
             a[j] = x;
             if constexpr (Record)
-                moves[k - first] = static_cast<std::uint16_t>(k - j);
+                moves[k - first] = static_cast<std::uint32_t>(k - j);
             continue;
         }
         const __m256i xs = _mm256_set1_epi32(x);
@@ -112,7 +112,7 @@ SORTIERSTATISTIK_KERNEL SORTIERSTATISTIK_AVX2 void insertAvx2(std::int32_t* a, i
             a[j] = x;
         }
         if constexpr (Record)
-            moves[k - first] = static_cast<std::uint16_t>(k - j);
+            moves[k - first] = static_cast<std::uint32_t>(k - j);
     }
 }
 
@@ -120,7 +120,7 @@ SORTIERSTATISTIK_KERNEL SORTIERSTATISTIK_AVX2 void insertAvx2(std::int32_t* a, i
 
 } // namespace
 
-void insertionGroup(std::int32_t* a, int first, int last, std::uint16_t* moves)
+void insertionGroup(std::int32_t* a, int first, int last, std::uint32_t* moves)
 {
 #if SORTIERSTATISTIK_X86
     if (hasAvx2()) {

@@ -4,7 +4,7 @@
 #include "core/detail/block_partition.h"
 #include "core/detail/cpu_features.h"
 #include "core/detail/run_dispatch.h"
-#include "core/sort_counting.h"
+#include "core/sort_observer.h"
 #include "core/sort_workspace.h"
 
 #include <algorithm>
@@ -50,42 +50,41 @@ inline bool takeNextRange(int& lo, int& hi, bool split, int j, SortRange* stack,
     return true;
 }
 
-// The run as the definition reads, one scan step at a time; counting runs take it, so that
-// every comparison and exchange is where the definition has it.
+// The run as the definition reads, one scan step at a time: the textbook body that observers of
+// the definition see, with every comparison and exchange where the definition has it.
 template <class Progress>
-std::uint16_t quickSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
+std::uint32_t quickSortDefinition(std::int32_t* a, int n, SortWorkspace& workspace,
+                                  Progress& progress)
 {
-    if (n < 2) {
-        progress.pass(1);
-        return 1;
-    }
     SortRange* const stack = workspace.quickStack();
     int pending = 0;
     int lo = 0;
     int hi = n - 1;
-    std::uint16_t p = 0;
+    std::uint32_t p = 0;
     for (;;) {
         progress.pass(++p);
+        noteRange(progress, lo, hi + 1);
         const int mid = lo + (hi - lo) / 2;
-        detail::noteCompare(progress);
+        noteCompare(progress, mid, lo);
         if (a[mid] < a[lo]) {
             std::swap(a[lo], a[mid]);
-            detail::noteExchange(progress);
+            noteExchange(progress, lo, mid);
         }
-        detail::noteCompare(progress);
+        noteCompare(progress, hi, mid);
         if (a[hi] < a[mid]) {
             std::swap(a[mid], a[hi]);
-            detail::noteExchange(progress);
+            noteExchange(progress, mid, hi);
         }
-        detail::noteCompare(progress);
+        noteCompare(progress, mid, lo);
         if (a[mid] < a[lo]) {
             std::swap(a[lo], a[mid]);
-            detail::noteExchange(progress);
+            noteExchange(progress, lo, mid);
         }
         int j = hi;
         const bool split = hi - lo >= 3;
         if (split) {
             const std::int32_t pivot = a[mid];
+            notePivot(progress, mid);
             // a[lo] <= pivot <= a[hi] stop both scans before they leave the range, and after
             // each exchange the exchanged pair does so again, so the scans need no bounds
             // test. Stopping on equal elements keeps all-equal ranges splitting in the middle.
@@ -93,19 +92,20 @@ std::uint16_t quickSortPlain(std::int32_t* a, int n, SortWorkspace& workspace, P
             for (;;) {
                 do {
                     ++i;
-                    progress.step(static_cast<std::uint16_t>(i + 1));
-                    detail::noteCompare(progress);
+                    progress.step(static_cast<std::uint32_t>(i + 1));
+                    noteCompare(progress, i, Held);
                 } while (a[i] < pivot);
                 do {
                     --j;
-                    progress.step(static_cast<std::uint16_t>(j + 1));
-                    detail::noteCompare(progress);
+                    progress.step(static_cast<std::uint32_t>(j + 1));
+                    noteCompare(progress, Held, j);
                 } while (pivot < a[j]);
                 if (i >= j)
                     break;
                 std::swap(a[i], a[j]);
-                detail::noteExchange(progress);
+                noteExchange(progress, i, j);
             }
+            noteSplit(progress, j + 1);
         }
         if (!takeNextRange(lo, hi, split, j, stack, pending))
             return p;
@@ -166,7 +166,7 @@ inline ScanEnds ascendingScanEnds(const std::int32_t* a, int lo, int hi)
 // stays as it is and every part is ascending too: no element needs to be looked at beyond
 // the pivot's neighbours. stack needs room for log2(hi - lo + 1) ranges.
 template <class Progress>
-std::uint16_t quickSortAscending(const std::int32_t* a, int lo, int hi, std::uint16_t p,
+std::uint32_t quickSortAscending(const std::int32_t* a, int lo, int hi, std::uint32_t p,
                                  SortRange* stack, Progress& progress)
 {
     int pending = 0;
@@ -176,11 +176,11 @@ std::uint16_t quickSortAscending(const std::int32_t* a, int lo, int hi, std::uin
         ScanEnds ends{hi, hi};
         if (split) {
             ends = ascendingScanEnds(a, lo, hi);
-            noteSteps(progress, static_cast<std::uint16_t>(lo + 2),
-                      static_cast<std::uint16_t>(ends.i + 1));
-            noteSteps(progress, static_cast<std::uint16_t>(ends.j + 2),
-                      static_cast<std::uint16_t>(hi));
-            progress.step(static_cast<std::uint16_t>(ends.j + 1));
+            noteSteps(progress, static_cast<std::uint32_t>(lo + 2),
+                      static_cast<std::uint32_t>(ends.i + 1));
+            noteSteps(progress, static_cast<std::uint32_t>(ends.j + 2),
+                      static_cast<std::uint32_t>(hi));
+            progress.step(static_cast<std::uint32_t>(ends.j + 1));
         }
         if (!takeNextRange(lo, hi, split, ends.j, stack, pending))
             return p;
@@ -195,7 +195,7 @@ std::uint16_t quickSortAscending(const std::int32_t* a, int lo, int hi, std::uin
 static_assert(PartitionListCapacity <= QuickStopCapacity);
 
 template <class Stops, class Order, class Progress>
-[[gnu::always_inline]] inline std::uint16_t
+[[gnu::always_inline]] inline std::uint32_t
 quickSortBlocks(std::int32_t* a, int n, SortWorkspace& workspace, Progress& progress)
 {
     SortRange* const stack = workspace.quickStack();
@@ -204,7 +204,7 @@ quickSortBlocks(std::int32_t* a, int n, SortWorkspace& workspace, Progress& prog
     int pending = 0;
     int lo = 0;
     int hi = n - 1;
-    std::uint16_t p = 0;
+    std::uint32_t p = 0;
     for (;;) {
         if (hi - lo >= 8 && Order::ascending(a + lo, hi - lo + 1)) {
             p = quickSortAscending(a, lo, hi, p, stack + pending, progress);
@@ -227,11 +227,11 @@ quickSortBlocks(std::int32_t* a, int n, SortWorkspace& workspace, Progress& prog
                 const ScanEnds ends = hi - lo < SmallPartition
                                           ? hoarePartitionSmall<Stops>(a, lo, hi, a[mid])
                                           : hoarePartition<Stops>(a, lo, hi, a[mid], left, right);
-                noteSteps(progress, static_cast<std::uint16_t>(lo + 2),
-                          static_cast<std::uint16_t>(ends.i + 1));
-                noteSteps(progress, static_cast<std::uint16_t>(ends.j + 2),
-                          static_cast<std::uint16_t>(hi));
-                progress.step(static_cast<std::uint16_t>(ends.j + 1));
+                noteSteps(progress, static_cast<std::uint32_t>(lo + 2),
+                          static_cast<std::uint32_t>(ends.i + 1));
+                noteSteps(progress, static_cast<std::uint32_t>(ends.j + 2),
+                          static_cast<std::uint32_t>(hi));
+                progress.step(static_cast<std::uint32_t>(ends.j + 1));
                 // Both parts go on the stack, the larger first, each only if it has two
                 // elements or more; the smaller is then taken up first, as in the plain run.
                 const int lowerSize = ends.j - lo + 1;
@@ -255,24 +255,25 @@ quickSortBlocks(std::int32_t* a, int n, SortWorkspace& workspace, Progress& prog
 
 } // namespace detail
 
-// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending by quicksort and
+// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxRunElements) ascending by quicksort and
 // returns the last pass. Pass = one range of at least two elements taken up: the median of
 // its first, middle and last element is put in the middle and becomes the pivot; a range of
 // two or three elements is then sorted, a longer one is split by Hoare's partition, and every
 // element either scan looks at is a step, numbered by its position (1..n). The smaller part
 // is taken up next and the larger one waits on the workspace's stack. With fewer than two
-// elements there is just pass 1 without steps. Counted: the three comparisons of the median
-// of three, every element a scan compares with the pivot, and every exchange, those of equal
-// elements included.
+// elements there is just pass 1 without steps. Needs the stack of QuickStackCapacity ranges
+// and, for the optimised run, two lists of QuickStopCapacity stops: under 3 KB at any n.
+// Counted: the three comparisons of the median of three, every element a scan compares with
+// the pivot, and every exchange, those of equal elements included.
 template <class Progress>
-std::uint16_t quickSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
+std::uint32_t quickSortRun(std::int32_t* a, int n, SortWorkspace& workspace, Progress&& progress)
 {
     if (n < 2) {
         progress.pass(1);
         return 1;
     }
     return detail::runBody<Progress>(
-        [&] { return detail::quickSortPlain(a, n, workspace, progress); },
+        [&] { return detail::quickSortDefinition(a, n, workspace, progress); },
         [&] {
             return detail::quickSortBlocks<detail::GenericStops, detail::GenericOrder>(
                 a, n, workspace, progress);

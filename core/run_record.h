@@ -20,6 +20,7 @@ struct RunRecord
     // The array's number, 1..runs.
     int run = 0;
     Algorithm algorithm = Algorithm::Bubble;
+    Implementation implementation = Implementation::Optimised;
     PresortMode presort = PresortMode::Random;
     int elements = 0;
     // Wall-clock time of the run's start and end, for people and spreadsheets.

@@ -1,6 +1,5 @@
 #include "core/simple_sort.h"
 
-#include "core/bubble_sort.h"
 #include "core/detail/avx2_lanes.h"
 #include "core/detail/kernel.h"
 
@@ -10,15 +9,29 @@ namespace core::detail {
 
 namespace {
 
+// Pass i + 1 over a[0..n-1] (0-based element i) where no vector kernel runs. Element i lives
+// in a register for the whole pass: an exchange leaves the greater value at j and carries the
+// smaller on, which is a min/max pair without a branch to mispredict, and memory ends up
+// exactly as with the written exchanges.
+void scalarPass(std::int32_t* a, int n, int i)
+{
+    std::int32_t front = a[i];
+    for (int j = i + 1; j < n; ++j) {
+        const std::int32_t x = a[j];
+        a[j] = x < front ? front : x;
+        front = x < front ? x : front;
+    }
+    a[i] = front;
+}
+
 // Passes of a group done one after another where no vector kernel runs.
 constexpr int ScalarGroup = 64;
 
 int scalarPassGroup(std::int32_t* a, int n, int first)
 {
     const int last = std::min(first + ScalarGroup, n - 1);
-    NoProgress none;
     for (int i = first; i < last; ++i)
-        simplePass(a, n, i, none);
+        scalarPass(a, n, i);
     return last - first;
 }
 

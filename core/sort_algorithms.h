@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/algorithm.h"
 #include "core/bubble_sort.h"
 #include "core/bucket_sort.h"
 #include "core/field_sort.h"
+#include "core/implementation.h"
 #include "core/index_sort.h"
 #include "core/insertion_sort.h"
 #include "core/merge_sort.h"
@@ -15,25 +17,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace core {
-
-// The algorithms in the order of the window's tabs; the values are the tab indices.
-enum class Algorithm : int {
-    Bubble = 0,
-    Minimax = 1,
-    Simple = 2,
-    Shell = 3,
-    Quick = 4,
-    Bucket = 5,
-    Index = 6,
-    Merge = 7,
-    Field = 8
-};
-
-// Number of algorithms, and of tabs.
-inline constexpr int AlgorithmCount = 9;
 
 // What the window and help texts show of an algorithm: the tab's caption, a lower-case ASCII
 // word for the command line, and one German sentence on what it does and what its passes and
@@ -102,14 +90,14 @@ constexpr std::optional<Algorithm> algorithmByName(std::string_view name)
     return std::nullopt;
 }
 
-// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxElements) ascending with the algorithm,
+// Sorts a[0..n-1] (a[0] is element 1, 0 <= n <= MaxRunElements) ascending with the algorithm,
 // notifying progress.pass and progress.step as that algorithm's run does, and returns the
 // number of its last pass; an algorithm value outside the enumeration sorts nothing and
-// returns 0. A progress with compared() and exchanged(), such as OperationCounter, also hears
-// of every comparison and exchange or move (see core/sort_counting.h); for any other the
-// run compiles exactly as without those hooks.
+// returns 0. A progress with any hook of core/sort_observer.h, such as OperationCounter, runs
+// the algorithm's textbook body and hears where it compares, exchanges and moves; for any
+// other the run takes the optimised kernels and compiles exactly as without those hooks.
 template <class Progress>
-std::uint16_t sortRun(Algorithm algorithm, std::int32_t* a, int n, SortWorkspace& workspace,
+std::uint32_t sortRun(Algorithm algorithm, std::int32_t* a, int n, SortWorkspace& workspace,
                       Progress&& progress)
 {
     switch (algorithm) {
@@ -134,5 +122,26 @@ std::uint16_t sortRun(Algorithm algorithm, std::int32_t* a, int n, SortWorkspace
     }
     return 0;
 }
+
+// sortRun in the given implementation: Textbook runs the algorithm's textbook body, telling
+// progress only its passes and steps, Optimised the fast kernels. A progress with hooks of
+// core/sort_observer.h sees the textbook body in either, since only that body has them.
+template <class Progress>
+std::uint32_t sortRun(Algorithm algorithm, std::int32_t* a, int n, SortWorkspace& workspace,
+                      Progress&& progress, Implementation implementation)
+{
+    if constexpr (!detail::observesDefinition<Progress>) {
+        if (implementation == Implementation::Textbook)
+            return sortRun(algorithm, a, n, workspace,
+                           detail::TextbookProgress<std::remove_reference_t<Progress>>(progress));
+    }
+    return sortRun(algorithm, a, n, workspace, progress);
+}
+
+// Why the algorithm cannot sort n elements, as a German sentence for the user, or nothing
+// when it can, in both implementations. Every tab takes any values of 32 bits, so only the
+// size is refused: below 0 or above MaxRunElements. Whether the memory for the workspace is
+// there, SortWorkspace::reserve tells.
+std::optional<std::string> cannotSort(Algorithm algorithm, std::int64_t n);
 
 } // namespace core

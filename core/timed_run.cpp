@@ -18,13 +18,24 @@ namespace {
     sortRun(algorithm, a, n, workspace, NoProgress{});
 }
 
+[[gnu::noinline]] void sortTextbookAlone(Algorithm algorithm, std::int32_t* a, int n,
+                                         SortWorkspace& workspace)
+{
+    sortRun(algorithm, a, n, workspace, NoProgress{}, Implementation::Textbook);
+}
+
 } // namespace
 
-void timeSortRun(RunRecord& record, std::int32_t* a, SortWorkspace& workspace)
+void timeSortRun(RunRecord& record, std::int32_t* a, SortWorkspace& workspace,
+                 Implementation implementation)
 {
+    record.implementation = implementation;
     record.start = std::chrono::system_clock::now();
     const auto begin = std::chrono::steady_clock::now();
-    sortAlone(record.algorithm, a, record.elements, workspace);
+    if (implementation == Implementation::Textbook)
+        sortTextbookAlone(record.algorithm, a, record.elements, workspace);
+    else
+        sortAlone(record.algorithm, a, record.elements, workspace);
     const auto finish = std::chrono::steady_clock::now();
     record.end = std::chrono::system_clock::now();
     record.durationNs =

@@ -8,10 +8,13 @@
 
 namespace core {
 
-// Sorts a[0..record.elements-1] with record.algorithm and no progress, and fills record.start,
-// record.end and record.durationNs: the duration from the steady clock around the sort alone,
-// the wall-clock stamps just outside it.
-void timeSortRun(RunRecord& record, std::int32_t* a, SortWorkspace& workspace);
+// Sorts a[0..record.elements-1] with record.algorithm in the implementation and no progress,
+// and fills record.implementation, record.start, record.end and record.durationNs: the
+// duration from the steady clock around the sort alone, the wall-clock stamps just outside it.
+// The workspace makes room for a new size within the timed sort; to keep that out of the
+// duration, reserve it before.
+void timeSortRun(RunRecord& record, std::int32_t* a, SortWorkspace& workspace,
+                 Implementation implementation = Implementation::Optimised);
 
 // Copies input[0..n-1] into copy and sorts it there with algorithm, untimed and without
 // progress, so that the first timed run after it finds the caches, the branch predictors and

@@ -339,7 +339,7 @@ public:
         m_clock.start();
     }
 
-    void pass(std::uint16_t p)
+    void pass(std::uint32_t p)
     {
         takeLastStep();
         m_pass = p;
@@ -347,9 +347,9 @@ public:
             poll();
     }
 
-    void step(std::uint16_t i) { m_lastStep = i; }
+    void step(std::uint32_t i) { m_lastStep = i; }
     // Steps first..last done at once: the bar cares only where the pass has got to.
-    void steps(std::uint16_t /*first*/, std::uint16_t last) { m_lastStep = last; }
+    void steps(std::uint32_t /*first*/, std::uint32_t last) { m_lastStep = last; }
 
     // Hands the bars the pass and the last step taken; called at the end of a run.
     void flushStep()
@@ -393,17 +393,18 @@ private:
     void show()
     {
         if (m_pass != 0)
-            m_passBar.setPosition(m_pass);
+            m_passBar.setPosition(static_cast<int>(m_pass));
         if (m_shownStep != 0)
-            m_stepBar.setPosition(m_shownStep);
+            m_stepBar.setPosition(static_cast<int>(m_shownStep));
     }
 
     platform::ProgressBar& m_passBar;
     platform::ProgressBar& m_stepBar;
     platform::InputHold& m_hold;
-    std::uint16_t m_pass = 0;
-    std::uint16_t m_lastStep = 0;
-    std::uint16_t m_shownStep = 0;
+    // The window's runs have at most MaxElements passes and steps, which its bars show.
+    std::uint32_t m_pass = 0;
+    std::uint32_t m_lastStep = 0;
+    std::uint32_t m_shownStep = 0;
     unsigned m_passesSincePoll = 0;
     unsigned m_passesPerPoll = 64;
     QElapsedTimer m_clock;

@@ -32,8 +32,10 @@ inline void fetchAhead(const void* p)
 #endif
 }
 
-// Counts every a[i] at counts[a[i] - lowest].
-inline void countValues(const std::int32_t* a, int n, std::int32_t lowest, std::uint16_t* counts)
+// Counts every a[i] at counts[a[i] - lowest]. Count is std::uint16_t for up to
+// IndexNarrowCountElements elements, else std::uint32_t.
+template <class Count>
+inline void countValues(const std::int32_t* a, int n, std::int32_t lowest, Count* counts)
 {
     for (int i = 0; i < n; ++i)
         ++counts[static_cast<std::uint32_t>(a[i]) - static_cast<std::uint32_t>(lowest)];
@@ -42,8 +44,9 @@ inline void countValues(const std::int32_t* a, int n, std::int32_t lowest, std::
 // The same, and marks the block of every slot counted in blocks.
 // In a wide table nearly every count misses the caches, so the slot of an element further on
 // is fetched ahead while this one is counted.
+template <class Count>
 inline void countValuesMarkingBlocks(const std::int32_t* a, int n, std::int32_t lowest,
-                                     std::uint16_t* counts, std::uint64_t* blocks)
+                                     Count* counts, std::uint64_t* blocks)
 {
     constexpr int Ahead = 32;
     const auto slotOf = [lowest](std::int32_t value) {
@@ -71,11 +74,14 @@ inline void writeRepeated(std::int32_t* a, int& k, std::int32_t value, int count
 struct GenericCountWalk
 {
     // Takes the counts of group[0..15] into out and zeroes them; false if all were zero.
-    static bool take16(std::uint16_t* group, std::uint16_t* out)
+    template <class Count> static bool take16(Count* group, Count* out)
     {
-        std::uint64_t words[4];
+        std::uint64_t words[2 * sizeof(Count)];
         std::memcpy(words, group, sizeof words);
-        if ((words[0] | words[1] | words[2] | words[3]) == 0)
+        std::uint64_t any = 0;
+        for (const std::uint64_t word : words)
+            any |= word;
+        if (any == 0)
             return false;
         std::memcpy(out, group, sizeof words);
         std::memset(group, 0, sizeof words);
@@ -83,8 +89,9 @@ struct GenericCountWalk
     }
 
     // Writes firstValue + t counts[t] times for t = 0..count-1, from a[k] on.
-    static void write(const std::uint16_t* counts, int count, std::int32_t firstValue,
-                      std::int32_t* a, int& k, int /*n*/)
+    template <class Count>
+    static void write(const Count* counts, int count, std::int32_t firstValue, std::int32_t* a,
+                      int& k, int /*n*/)
     {
         for (int t = 0; t < count; ++t) {
             const int c = counts[t];
@@ -99,14 +106,16 @@ struct GenericCountWalk
 
     // The same for sixteen slots of which few are counted: four at a time, skipping empty
     // fours.
-    static void writeFew(const std::uint16_t* counts, std::int32_t firstValue, std::int32_t* a,
-                         int& k, int n)
+    template <class Count>
+    static void writeFew(const Count* counts, std::int32_t firstValue, std::int32_t* a, int& k,
+                         int n)
     {
-        for (int t = 0; t < 16; t += 4) {
-            std::uint64_t four = 0;
-            std::memcpy(&four, counts + t, sizeof four);
-            if (four != 0)
-                write(counts + t, 4, firstValue + t, a, k, n);
+        constexpr int PerWord = 8 / sizeof(Count);
+        for (int t = 0; t < 16; t += PerWord) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, counts + t, sizeof word);
+            if (word != 0)
+                write(counts + t, PerWord, firstValue + t, a, k, n);
         }
     }
 };
@@ -117,18 +126,31 @@ struct GenericCountWalk
 // store whatever the count up to eight, and no branch on it.
 struct Avx2CountWalk
 {
-    SORTIERSTATISTIK_AVX2 static bool take16(std::uint16_t* group, std::uint16_t* out)
+    template <class Count> SORTIERSTATISTIK_AVX2 static bool take16(Count* group, Count* out)
     {
-        const __m256i c = load8(group);
-        if (_mm256_testz_si256(c, c))
-            return false;
-        store8(out, c);
-        store8(group, _mm256_setzero_si256());
+        if constexpr (sizeof(Count) == 2) {
+            const __m256i c = load8(group);
+            if (_mm256_testz_si256(c, c))
+                return false;
+            store8(out, c);
+            store8(group, _mm256_setzero_si256());
+        } else {
+            const __m256i low = load8(group);
+            const __m256i high = load8(group + 8);
+            const __m256i both = _mm256_or_si256(low, high);
+            if (_mm256_testz_si256(both, both))
+                return false;
+            store8(out, low);
+            store8(out + 8, high);
+            store8(group, _mm256_setzero_si256());
+            store8(group + 8, _mm256_setzero_si256());
+        }
         return true;
     }
 
-    SORTIERSTATISTIK_AVX2 static void write(const std::uint16_t* counts, int count,
-                                            std::int32_t firstValue, std::int32_t* a, int& k, int n)
+    template <class Count>
+    SORTIERSTATISTIK_AVX2 static void write(const Count* counts, int count, std::int32_t firstValue,
+                                            std::int32_t* a, int& k, int n)
     {
         __m256i values = _mm256_set1_epi32(firstValue);
         const __m256i one = _mm256_set1_epi32(1);
@@ -148,17 +170,34 @@ struct Avx2CountWalk
     }
 
     // The same for sixteen slots of which few are counted: only those.
-    SORTIERSTATISTIK_AVX2 static void writeFew(const std::uint16_t* counts, std::int32_t firstValue,
+    template <class Count>
+    SORTIERSTATISTIK_AVX2 static void writeFew(const Count* counts, std::int32_t firstValue,
                                                std::int32_t* a, int& k, int n)
     {
-        const __m256i zero = _mm256_cmpeq_epi16(load8(counts), _mm256_setzero_si256());
-        // Two bits per slot.
-        auto counted = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(zero));
-        while (counted != 0) {
-            const int t = __builtin_ctz(counted) / 2;
-            write(counts + t, 1, firstValue + t, a, k, n);
-            counted &= counted - 1;
-            counted &= counted - 1;
+        if constexpr (sizeof(Count) == 2) {
+            const __m256i zero = _mm256_cmpeq_epi16(load8(counts), _mm256_setzero_si256());
+            // Two bits per slot.
+            auto counted = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(zero));
+            while (counted != 0) {
+                const int t = __builtin_ctz(counted) / 2;
+                write(counts + t, 1, firstValue + t, a, k, n);
+                counted &= counted - 1;
+                counted &= counted - 1;
+            }
+        } else {
+            const __m256i zero = _mm256_setzero_si256();
+            const __m256i lowZero = _mm256_cmpeq_epi32(load8(counts), zero);
+            const __m256i highZero = _mm256_cmpeq_epi32(load8(counts + 8), zero);
+            // One bit per slot.
+            unsigned counted =
+                ~(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lowZero))) |
+                  static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(highZero))) << 8) &
+                0xFFFFu;
+            while (counted != 0) {
+                const int t = __builtin_ctz(counted);
+                write(counts + t, 1, firstValue + t, a, k, n);
+                counted &= counted - 1;
+            }
         }
     }
 };
@@ -171,12 +210,11 @@ using Avx2CountWalk = GenericCountWalk;
 
 // Writes the values of counts[first..last] (lowest + slot, each as often as counted) from a[k]
 // on, and leaves those slots zero. Few says that only few of the slots are counted.
-template <class Walk, bool Few>
-[[gnu::always_inline]] inline void walkSlots(std::uint16_t* counts, std::int64_t first,
-                                             std::int64_t last, std::int32_t lowest,
-                                             std::int32_t* a, int& k, int n)
+template <class Walk, bool Few, class Count>
+[[gnu::always_inline]] inline void walkSlots(Count* counts, std::int64_t first, std::int64_t last,
+                                             std::int32_t lowest, std::int32_t* a, int& k, int n)
 {
-    alignas(32) std::uint16_t taken[16];
+    alignas(32) Count taken[16];
     std::int64_t v = first;
     for (; v + 15 <= last; v += 16) {
         if (!Walk::take16(counts + v, taken))
@@ -189,16 +227,16 @@ template <class Walk, bool Few>
     }
     const int rest = static_cast<int>(last - v + 1);
     if (rest > 0) {
-        std::memcpy(taken, counts + v, static_cast<std::size_t>(rest) * sizeof(std::uint16_t));
-        std::memset(counts + v, 0, static_cast<std::size_t>(rest) * sizeof(std::uint16_t));
+        std::memcpy(taken, counts + v, static_cast<std::size_t>(rest) * sizeof(Count));
+        std::memset(counts + v, 0, static_cast<std::size_t>(rest) * sizeof(Count));
         Walk::write(taken, rest, static_cast<std::int32_t>(lowest + v), a, k, n);
     }
 }
 
 // Writes the values counted in counts[0..span-1] into a[0..n-1], ascending; the table is zero
 // afterwards.
-template <class Walk>
-[[gnu::always_inline]] inline void writeCounted(std::uint16_t* counts, std::int64_t span,
+template <class Walk, class Count>
+[[gnu::always_inline]] inline void writeCounted(Count* counts, std::int64_t span,
                                                 std::int32_t lowest, std::int32_t* a, int n)
 {
     int k = 0;
@@ -206,8 +244,8 @@ template <class Walk>
 }
 
 // The same where only the blocks marked in blocks hold counts; the map is zero afterwards.
-template <class Walk>
-[[gnu::always_inline]] inline void writeCountedBlocks(std::uint16_t* counts, std::uint64_t* blocks,
+template <class Walk, class Count>
+[[gnu::always_inline]] inline void writeCountedBlocks(Count* counts, std::uint64_t* blocks,
                                                       std::int64_t span, std::int32_t lowest,
                                                       std::int32_t* a, int n)
 {
@@ -215,8 +253,8 @@ template <class Walk>
     constexpr std::int64_t AheadWords = 2;
     const auto fetch = [counts, blocks](std::int64_t word) {
         for (std::uint64_t marked = blocks[word]; marked != 0; marked &= marked - 1) {
-            const std::uint16_t* block = counts + word * CountWordSlots +
-                                         std::int64_t{__builtin_ctzll(marked)} * CountBlockSlots;
+            const Count* block = counts + word * CountWordSlots +
+                                 std::int64_t{__builtin_ctzll(marked)} * CountBlockSlots;
             fetchAhead(block);
         }
     };

@@ -2,7 +2,7 @@
 
 #include "core/detail/avx2_vectors.h"
 #include "core/detail/cpu_features.h"
-#include "core/sort_counting.h"
+#include "core/sort_observer.h"
 
 #include <cstdint>
 
@@ -23,12 +23,12 @@ inline void valueRange(const std::int32_t* a, int n, std::int32_t& lowest, std::
 // The run of Bucket- or Index-Sort over n elements of one value: both passes put every element
 // back where it was, which the plain loops walk through about as fast as the work itself
 // would go, so only the passes and their steps are announced. Returns the last pass, 2.
-template <class Progress> std::uint16_t oneValueRun(int n, Progress& progress)
+template <class Progress> std::uint32_t oneValueRun(int n, Progress& progress)
 {
     progress.pass(1);
-    noteSteps(progress, 1, static_cast<std::uint16_t>(n));
+    noteSteps(progress, 1, static_cast<std::uint32_t>(n));
     progress.pass(2);
-    noteSteps(progress, 1, static_cast<std::uint16_t>(n));
+    noteSteps(progress, 1, static_cast<std::uint32_t>(n));
     return 2;
 }
 

@@ -47,18 +47,18 @@ int referenceRun(Array& a)
 // Records every notification as (true, pass) or (false, step).
 struct RecordingProgress
 {
-    void pass(std::uint16_t p) { events.emplace_back(true, p); }
-    void step(std::uint16_t i) { events.emplace_back(false, i); }
-    std::vector<std::pair<bool, std::uint16_t>> events;
+    void pass(std::uint32_t p) { events.emplace_back(true, p); }
+    void step(std::uint32_t i) { events.emplace_back(false, i); }
+    std::vector<std::pair<bool, std::uint32_t>> events;
 };
 
-std::vector<std::pair<bool, std::uint16_t>> expectedEvents(int passes, int n)
+std::vector<std::pair<bool, std::uint32_t>> expectedEvents(int passes, int n)
 {
-    std::vector<std::pair<bool, std::uint16_t>> events;
+    std::vector<std::pair<bool, std::uint32_t>> events;
     for (int p = 1; p <= passes; ++p) {
-        events.emplace_back(true, static_cast<std::uint16_t>(p));
+        events.emplace_back(true, static_cast<std::uint32_t>(p));
         for (int i = 1; i <= n / 2; ++i)
-            events.emplace_back(false, static_cast<std::uint16_t>(i));
+            events.emplace_back(false, static_cast<std::uint32_t>(i));
     }
     return events;
 }
@@ -67,7 +67,7 @@ std::vector<std::pair<bool, std::uint16_t>> expectedEvents(int passes, int n)
 void expectRunMatchesReference(const Array& input)
 {
     Array actual = input;
-    const std::uint16_t passes =
+    const std::uint32_t passes =
         core::bubbleSortRun(actual.data(), static_cast<int>(actual.size()), core::NoProgress{});
     Array reference = input;
     const int referencePasses = referenceRun(reference);
@@ -213,7 +213,7 @@ TEST(BubbleSortRunTest, NotifiesEveryPassThenItsStepsInOrder)
         Array reference = a;
         const int referencePasses = referenceRun(reference);
         RecordingProgress progress;
-        const std::uint16_t last = core::bubbleSortRun(a.data(), n, progress);
+        const std::uint32_t last = core::bubbleSortRun(a.data(), n, progress);
         EXPECT_EQ(last, referencePasses);
         EXPECT_EQ(progress.events, expectedEvents(last, n)) << n << " elements";
     }

@@ -118,6 +118,13 @@ const char* widthName(LaneWidth width)
     return Names[static_cast<int>(width)];
 }
 
+// Room for Field-Sort's lane copy of the largest input.
+void* fieldLanes()
+{
+    static core::SortWorkspace workspace;
+    return workspace.fieldLanes();
+}
+
 // --- Plain passes -----------------------------------------------------------------------------
 
 bool plainBubblePass(Array& a)
@@ -238,7 +245,7 @@ TEST_P(QuadraticKernelTest, InsertionGroupsArePlainInsertionsWithTheirMoves)
         int length = 1;
         for (int first = 1; first < n; first += length, length = length % 37 + 5) {
             const int last = std::min(n, first + length);
-            std::vector<std::uint16_t> moves(static_cast<std::size_t>(last - first));
+            std::vector<std::uint32_t> moves(static_cast<std::size_t>(last - first));
             core::detail::insertionGroup(a.data(), first, last, moves.data());
             for (int k = first; k < last; ++k)
                 ASSERT_EQ(moves[static_cast<std::size_t>(k - first)], plainInsert(plain, k, 1))
@@ -270,9 +277,9 @@ TEST_P(QuadraticKernelTest, FieldRanksArePlainRanks)
 {
     forEveryInput([](const Array& input, const std::string& what) {
         const int n = static_cast<int>(input.size());
-        const core::detail::FieldRanks ranks(input.data(), n);
         Array field(input.size(), 0);
         Array plain(input.size(), 0);
+        const core::detail::FieldRanks ranks(input.data(), n, fieldLanes());
         for (int first = 0; first < n; first += 13) {
             const int last = std::min(n, first + 13);
             ranks.place(first, last, field.data());
@@ -282,6 +289,52 @@ TEST_P(QuadraticKernelTest, FieldRanksArePlainRanks)
             ASSERT_EQ(field, plain) << what << ", after element " << last - 1;
         }
     });
+}
+
+// Positions in 16-bit lanes wrap past 32767, which shows where a vector of rows and a vector
+// of elements lie on both sides of it; beyond FieldNarrowElements elements the counts would
+// overflow too. The first size keeps 16-bit lanes, the second must not.
+TEST(LargeKernelTest, FieldRanksArePlainRanksBeyondSixteenBitPositionsAndCounts)
+{
+    for (const int n : {100000, core::detail::FieldNarrowElements + 1000}) {
+        static core::SortWorkspace workspace;
+        workspace.reserve(core::Algorithm::Field, n);
+        // Few values, so that every vector holds elements equal to every row's, which count
+        // only where they lie before it; the greatest first and the smallest last, so that
+        // each lane counts a sixteenth of all elements for them.
+        Array input = makeInput({"few", -4, 8}, Shape::Random, n);
+        std::fill(input.begin(), input.begin() + 13, 5);
+        std::fill(input.end() - 13, input.end(), -5);
+        const core::detail::FieldRanks ranks(input.data(), n, workspace.fieldLanes());
+        Array field(input.size(), 0);
+        for (const int first : {0, 32766, n - 13}) {
+            ranks.place(first, first + 13, field.data());
+            for (int i = first; i < first + 13; ++i)
+                ASSERT_EQ(field[static_cast<std::size_t>(plainRank(input, i))],
+                          input[static_cast<std::size_t>(i)])
+                    << n << " elements, element " << i;
+        }
+    }
+}
+
+// Where the two pairs meet, the lanes compare times around n / 2, which 16-bit lanes wrap
+// past 32767: here the lanes from the fourth on meet beyond it. The greatest value first
+// makes every pass after the first exchange only near the middle, one place further each.
+TEST(LargeKernelTest, BubbleGroupsArePlainPassesWhereSixteenBitTimesWrap)
+{
+    if (!core::detail::hasAvx2())
+        GTEST_SKIP() << "the 16-bit lanes need AVX2";
+    const int n = 65521;
+    Array input = makeInput({"narrow", -100, 200}, Shape::Random, n);
+    std::sort(input.begin(), input.end());
+    std::rotate(input.begin(), input.end() - 1, input.end());
+    Array a = input;
+    Array plain = input;
+    const core::detail::PassGroup group =
+        core::detail::bubblePassGroup(a.data(), n, {LaneWidth::Int16, -100});
+    for (int q = 1; q <= group.passes; ++q)
+        ASSERT_EQ(plainBubblePass(plain), q < group.passes || !group.last) << "pass " << q;
+    EXPECT_TRUE(a == plain) << "after " << group.passes << " passes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, QuadraticKernelTest, testing::ValuesIn(Ranges),

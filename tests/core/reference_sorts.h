@@ -36,16 +36,16 @@ template <class Observer> void compareExchange(Array& a, int x, int y, Observer&
 
 // Bubble-Sort from both ends: in pass p, for i = 1..n/2, the front pair (i, i+1), then the
 // back pair (n-i, n+1-i); the run ends after the first pass without an exchange.
-template <class Observer> std::uint16_t bubble(Array& a, Observer& o)
+template <class Observer> std::uint32_t bubble(Array& a, Observer& o)
 {
     const int n = static_cast<int>(a.size());
-    std::uint16_t p = 0;
+    std::uint32_t p = 0;
     bool exchanged = true;
     while (exchanged) {
         exchanged = false;
         o.pass(++p);
         for (int i = 1; i <= n / 2; ++i) {
-            o.step(static_cast<std::uint16_t>(i));
+            o.step(static_cast<std::uint32_t>(i));
             for (const auto& [x, y] : {std::pair{i - 1, i}, std::pair{n - i - 1, n - i}}) {
                 o.compared();
                 if (a[x] > a[y]) {
@@ -61,7 +61,7 @@ template <class Observer> std::uint16_t bubble(Array& a, Observer& o)
 
 // Straight insertion: pass k inserts element k+1 into the sorted front; moving a greater
 // element one place back is a step (and a move).
-template <class Observer> std::uint16_t minimax(Array& a, Observer& o)
+template <class Observer> std::uint32_t minimax(Array& a, Observer& o)
 {
     const int n = static_cast<int>(a.size());
     if (n < 2) {
@@ -69,10 +69,10 @@ template <class Observer> std::uint16_t minimax(Array& a, Observer& o)
         return 1;
     }
     for (int k = 1; k < n; ++k) {
-        o.pass(static_cast<std::uint16_t>(k));
+        o.pass(static_cast<std::uint32_t>(k));
         const std::int32_t x = a[k];
         int j = k;
-        std::uint16_t moved = 0;
+        std::uint32_t moved = 0;
         while (j > 0) {
             o.compared();
             if (!(a[j - 1] > x))
@@ -84,12 +84,12 @@ template <class Observer> std::uint16_t minimax(Array& a, Observer& o)
         }
         a[j] = x;
     }
-    return static_cast<std::uint16_t>(n - 1);
+    return static_cast<std::uint32_t>(n - 1);
 }
 
 // Pass i compares element i with every later element j (step j) and exchanges the two when
 // element j is smaller.
-template <class Observer> std::uint16_t simple(Array& a, Observer& o)
+template <class Observer> std::uint32_t simple(Array& a, Observer& o)
 {
     const int n = static_cast<int>(a.size());
     if (n < 2) {
@@ -97,18 +97,18 @@ template <class Observer> std::uint16_t simple(Array& a, Observer& o)
         return 1;
     }
     for (int i = 1; i < n; ++i) {
-        o.pass(static_cast<std::uint16_t>(i));
+        o.pass(static_cast<std::uint32_t>(i));
         for (int j = i + 1; j <= n; ++j) {
-            o.step(static_cast<std::uint16_t>(j));
+            o.step(static_cast<std::uint32_t>(j));
             compareExchange(a, i - 1, j - 1, o);
         }
     }
-    return static_cast<std::uint16_t>(n - 1);
+    return static_cast<std::uint32_t>(n - 1);
 }
 
 // One pass per gap below n, largest first: insertion among elements gap apart; inserting
 // element i (i = gap+1..n) is step i.
-template <class Observer> std::uint16_t shell(Array& a, Observer& o)
+template <class Observer> std::uint32_t shell(Array& a, Observer& o)
 {
     const int n = static_cast<int>(a.size());
     std::vector<int> gaps;
@@ -119,11 +119,11 @@ template <class Observer> std::uint16_t shell(Array& a, Observer& o)
         o.pass(1);
         return 1;
     }
-    std::uint16_t p = 0;
+    std::uint32_t p = 0;
     for (const int gap : gaps) {
         o.pass(++p);
         for (int i = gap; i < n; ++i) {
-            o.step(static_cast<std::uint16_t>(i + 1));
+            o.step(static_cast<std::uint32_t>(i + 1));
             const std::int32_t x = a[i];
             int j = i;
             while (j >= gap) {
@@ -144,7 +144,7 @@ template <class Observer> std::uint16_t shell(Array& a, Observer& o)
 // last element goes to the middle; a range of two or three is then sorted, a longer one split
 // by Hoare's partition around that median, every position a scan looks at being a step. The
 // smaller part is taken up next, the larger waits on a stack.
-template <class Observer> std::uint16_t quick(Array& a, Observer& o)
+template <class Observer> std::uint32_t quick(Array& a, Observer& o)
 {
     const int n = static_cast<int>(a.size());
     if (n < 2) {
@@ -154,7 +154,7 @@ template <class Observer> std::uint16_t quick(Array& a, Observer& o)
     std::vector<std::pair<int, int>> waiting;
     int lo = 0;
     int hi = n - 1;
-    std::uint16_t p = 0;
+    std::uint32_t p = 0;
     for (;;) {
         o.pass(++p);
         const int mid = lo + (hi - lo) / 2;
@@ -169,14 +169,14 @@ template <class Observer> std::uint16_t quick(Array& a, Observer& o)
             for (;;) {
                 for (;;) {
                     ++i;
-                    o.step(static_cast<std::uint16_t>(i + 1));
+                    o.step(static_cast<std::uint32_t>(i + 1));
                     o.compared();
                     if (!(a[i] < pivot))
                         break;
                 }
                 for (;;) {
                     --j;
-                    o.step(static_cast<std::uint16_t>(j + 1));
+                    o.step(static_cast<std::uint32_t>(j + 1));
                     o.compared();
                     if (!(pivot < a[j]))
                         break;
@@ -215,7 +215,7 @@ template <class Observer> std::uint16_t quick(Array& a, Observer& o)
 // Pass 1 puts element i into one of n buckets of equal width between the smallest and the
 // greatest value (step i); pass 2 insertion-sorts the buckets' elements back into the array,
 // bucket by bucket (step k = k-th element written).
-template <class Observer> std::uint16_t bucket(Array& a, Observer& o)
+template <class Observer> std::uint32_t bucket(Array& a, Observer& o)
 {
     const int n = static_cast<int>(a.size());
     if (n < 2) {
@@ -232,7 +232,7 @@ template <class Observer> std::uint16_t bucket(Array& a, Observer& o)
     std::vector<Array> buckets(static_cast<std::size_t>(n));
     o.pass(1);
     for (int i = 0; i < n; ++i) {
-        o.step(static_cast<std::uint16_t>(i + 1));
+        o.step(static_cast<std::uint32_t>(i + 1));
         buckets[static_cast<std::size_t>((std::int64_t{a[i]} - lowest) * n / width)].push_back(
             a[i]);
         o.exchanged();
@@ -253,7 +253,7 @@ template <class Observer> std::uint16_t bucket(Array& a, Observer& o)
             }
             a[j] = x;
             o.exchanged();
-            o.step(static_cast<std::uint16_t>(++k));
+            o.step(static_cast<std::uint32_t>(++k));
         }
     }
     return 2;
@@ -263,7 +263,7 @@ template <class Observer> std::uint16_t bucket(Array& a, Observer& o)
 // as often as counted, smallest first (step k = k-th element written). Values spread wider
 // than the table are sorted byte by byte instead: pass 1 counts the four bytes, passes 2..5
 // place every element by one byte, least significant first, sign bit flipped.
-template <class Observer> std::uint16_t index(Array& a, Observer& o)
+template <class Observer> std::uint32_t index(Array& a, Observer& o)
 {
     const int n = static_cast<int>(a.size());
     if (n < 2) {
@@ -280,7 +280,7 @@ template <class Observer> std::uint16_t index(Array& a, Observer& o)
         std::vector<int> counts(static_cast<std::size_t>(std::int64_t{highest} - lowest + 1));
         o.pass(1);
         for (int i = 0; i < n; ++i) {
-            o.step(static_cast<std::uint16_t>(i + 1));
+            o.step(static_cast<std::uint32_t>(i + 1));
             ++counts[static_cast<std::size_t>(std::int64_t{a[i]} - lowest)];
         }
         o.pass(2);
@@ -290,7 +290,7 @@ template <class Observer> std::uint16_t index(Array& a, Observer& o)
                 a[static_cast<std::size_t>(k++)] =
                     static_cast<std::int32_t>(lowest + std::int64_t(v));
                 o.exchanged();
-                o.step(static_cast<std::uint16_t>(k));
+                o.step(static_cast<std::uint32_t>(k));
             }
         return 2;
     }
@@ -299,14 +299,14 @@ template <class Observer> std::uint16_t index(Array& a, Observer& o)
     };
     o.pass(1);
     for (int i = 0; i < n; ++i)
-        o.step(static_cast<std::uint16_t>(i + 1));
+        o.step(static_cast<std::uint32_t>(i + 1));
     // The placements go back and forth between the array and a second field, so the array
     // holds every other intermediate order, and after the fourth the result.
     Array second(a.size());
     Array* from = &a;
     Array* to = &second;
     for (int byte = 0; byte < 4; ++byte) {
-        o.pass(static_cast<std::uint16_t>(byte + 2));
+        o.pass(static_cast<std::uint32_t>(byte + 2));
         std::vector<Array> piles(256);
         for (const std::int32_t v : *from)
             piles[key(v, byte)].push_back(v);
@@ -315,7 +315,7 @@ template <class Observer> std::uint16_t index(Array& a, Observer& o)
             for (const std::int32_t v : pile) {
                 (*to)[static_cast<std::size_t>(k++)] = v;
                 o.exchanged();
-                o.step(static_cast<std::uint16_t>(k));
+                o.step(static_cast<std::uint32_t>(k));
             }
         std::swap(from, to);
     }
@@ -325,7 +325,7 @@ template <class Observer> std::uint16_t index(Array& a, Observer& o)
 // Bottom-up: pass p merges neighbouring sorted runs of width 2^(p-1) through a second field
 // (step k = writing position k), equal elements from the left run first; after an odd number
 // of passes the result is copied back (n more moves, no steps).
-template <class Observer> std::uint16_t merge(Array& a, Observer& o)
+template <class Observer> std::uint32_t merge(Array& a, Observer& o)
 {
     const int n = static_cast<int>(a.size());
     if (n < 2) {
@@ -337,7 +337,7 @@ template <class Observer> std::uint16_t merge(Array& a, Observer& o)
     Array second(a.size());
     Array* from = &a;
     Array* to = &second;
-    std::uint16_t p = 0;
+    std::uint32_t p = 0;
     for (int width = 1; width < n; width *= 2) {
         o.pass(++p);
         for (int lo = 0; lo < n; lo += 2 * width) {
@@ -355,7 +355,7 @@ template <class Observer> std::uint16_t merge(Array& a, Observer& o)
                 (*to)[static_cast<std::size_t>(k)] =
                     (*from)[static_cast<std::size_t>(right ? j++ : i++)];
                 o.exchanged();
-                o.step(static_cast<std::uint16_t>(k + 1));
+                o.step(static_cast<std::uint32_t>(k + 1));
             }
         }
         std::swap(from, to);
@@ -371,7 +371,7 @@ template <class Observer> std::uint16_t merge(Array& a, Observer& o)
 // Pass i compares element i with every element j = 1..n (step j) and writes it to its final
 // place in a second field: the number of smaller elements plus the equal ones before it. The
 // field is copied back at the end (n more moves).
-template <class Observer> std::uint16_t field(Array& a, Observer& o)
+template <class Observer> std::uint32_t field(Array& a, Observer& o)
 {
     const int n = static_cast<int>(a.size());
     if (n < 1) {
@@ -380,10 +380,10 @@ template <class Observer> std::uint16_t field(Array& a, Observer& o)
     }
     Array out(a.size());
     for (int i = 0; i < n; ++i) {
-        o.pass(static_cast<std::uint16_t>(i + 1));
+        o.pass(static_cast<std::uint32_t>(i + 1));
         int rank = 0;
         for (int j = 0; j < n; ++j) {
-            o.step(static_cast<std::uint16_t>(j + 1));
+            o.step(static_cast<std::uint32_t>(j + 1));
             o.compared();
             if (a[j] < a[i] || (a[j] == a[i] && j < i))
                 ++rank;
@@ -394,7 +394,7 @@ template <class Observer> std::uint16_t field(Array& a, Observer& o)
     a = out;
     for (int k = 0; k < n; ++k)
         o.exchanged();
-    return static_cast<std::uint16_t>(n);
+    return static_cast<std::uint32_t>(n);
 }
 
 } // namespace reference

@@ -1,6 +1,7 @@
 #include "core/fill.h"
 #include "core/random.h"
 #include "core/sort_algorithms.h"
+#include "core/timed_run.h"
 
 #include <algorithm>
 #include <array>
@@ -138,19 +139,19 @@ struct ContractProgress
 {
     explicit ContractProgress(int elements) : n(elements) {}
 
-    void pass(std::uint16_t p)
+    void pass(std::uint32_t p)
     {
         passesOutOfOrder += p != lastPass + 1 ? 1 : 0;
         lastPass = p;
     }
-    void step(std::uint16_t i)
+    void step(std::uint32_t i)
     {
-        stepsOutOfRange += lastPass == 0 || i < 1 || i > n ? 1 : 0;
+        stepsOutOfRange += lastPass == 0 || i < 1 || i > static_cast<std::uint32_t>(n) ? 1 : 0;
         ++steps;
     }
 
     int n;
-    std::uint16_t lastPass = 0;
+    std::uint32_t lastPass = 0;
     long passesOutOfOrder = 0;
     long stepsOutOfRange = 0;
     long long steps = 0;
@@ -176,7 +177,7 @@ void expectSortsUnderContract(Algorithm algorithm, const Array& input)
     Array a = input;
     const int n = static_cast<int>(a.size());
     ContractProgress progress(n);
-    const std::uint16_t last = core::sortRun(algorithm, a.data(), n, workspace(), progress);
+    const std::uint32_t last = core::sortRun(algorithm, a.data(), n, workspace(), progress);
 
     Array expected = input;
     std::sort(expected.begin(), expected.end());
@@ -235,13 +236,13 @@ TEST(SortRunTest, EmptyArrayIsOnePassWithoutSteps)
 
 // --- Passes and steps as each algorithm defines them ----------------------------------------
 
-using Events = std::vector<std::pair<bool, std::uint16_t>>;
+using Events = std::vector<std::pair<bool, std::uint32_t>>;
 
 // Records every notification as (true, pass) or (false, step).
 struct RecordingProgress
 {
-    void pass(std::uint16_t p) { events.emplace_back(true, p); }
-    void step(std::uint16_t i) { events.emplace_back(false, i); }
+    void pass(std::uint32_t p) { events.emplace_back(true, p); }
+    void step(std::uint32_t i) { events.emplace_back(false, i); }
     Events events;
 };
 
@@ -252,11 +253,11 @@ Events expectedEvents(Algorithm algorithm, const Array& in)
     const int n = static_cast<int>(in.size());
     Events e;
     auto pass = [&](int p) {
-        e.emplace_back(true, static_cast<std::uint16_t>(p));
+        e.emplace_back(true, static_cast<std::uint32_t>(p));
     };
     auto steps = [&](int from, int to) {
         for (int i = from; i <= to; ++i)
-            e.emplace_back(false, static_cast<std::uint16_t>(i));
+            e.emplace_back(false, static_cast<std::uint32_t>(i));
     };
     switch (algorithm) {
     case Algorithm::Minimax:
@@ -334,7 +335,7 @@ TEST_P(DefinedStepsTest, PassesAndStepsFollowTheDefinition)
         const Array in = makeInput(input);
         Array a = in;
         RecordingProgress progress;
-        const std::uint16_t last =
+        const std::uint32_t last =
             core::sortRun(algorithm, a.data(), static_cast<int>(a.size()), workspace(), progress);
         const Events expected = expectedEvents(algorithm, in);
         EXPECT_TRUE(std::is_sorted(a.begin(), a.end())) << input.name;
@@ -367,7 +368,7 @@ TEST(QuickSortTest, StaysNearNLogNOnPresortedEqualAndPipeOrganArrays)
                                   Pattern::Equal, Pattern::PipeOrgan}) {
         Array a = makeInput({"", pattern, n});
         ContractProgress progress(n);
-        const std::uint16_t last = core::quickSortRun(a.data(), n, workspace(), progress);
+        const std::uint32_t last = core::quickSortRun(a.data(), n, workspace(), progress);
         EXPECT_TRUE(std::is_sorted(a.begin(), a.end()));
         EXPECT_LE(static_cast<double>(progress.steps), bound)
             << "pattern " << static_cast<int>(pattern);
@@ -378,7 +379,7 @@ TEST(QuickSortTest, StaysNearNLogNOnPresortedEqualAndPipeOrganArrays)
 
 // Per pass: the steps in ascending order and the last one announced. A pass may announce its
 // steps in any order, as long as the window's step bar ends where the plain scans end.
-using PassSteps = std::vector<std::pair<std::vector<std::uint16_t>, std::uint16_t>>;
+using PassSteps = std::vector<std::pair<std::vector<std::uint32_t>, std::uint32_t>>;
 
 PassSteps stepsPerPass(const Events& events)
 {
@@ -422,6 +423,9 @@ TEST(BucketSortTest, FindsTheBucketsOfTheIntegerDivisionAtEveryBucketEdge)
         std::int32_t lowest;
         std::int32_t highest;
         int n;
+        // The buckets whose edges are tried, all of them where 0.
+        std::int64_t firstBucket = 0;
+        std::int64_t lastBucket = 0;
     };
     // clang-format off
     const Range ranges[] = {
@@ -434,6 +438,8 @@ TEST(BucketSortTest, FindsTheBucketsOfTheIntegerDivisionAtEveryBucketEdge)
         {0,                2,    10000},  // more buckets than values
         {Max - 12345,      Max,  7},
         {-1,               -1,   2},
+        // width * n beyond 2^53, where the double quotient of 396225326 is one too high
+        {Min,              Max - 12345, core::MaxRunElements, 5922500, 5922600},
     };
     // clang-format on
     for (const Range& r : ranges) {
@@ -441,7 +447,8 @@ TEST(BucketSortTest, FindsTheBucketsOfTheIntegerDivisionAtEveryBucketEdge)
         // The first value of every bucket and the one before it, where a rounding error
         // would show.
         Array edges = {r.lowest, r.highest};
-        for (std::int64_t b = 1; b < r.n; ++b) {
+        const std::int64_t lastBucket = r.lastBucket != 0 ? r.lastBucket : r.n - 1;
+        for (std::int64_t b = std::max<std::int64_t>(r.firstBucket, 1); b <= lastBucket; ++b) {
             const std::int64_t first = r.lowest + (b * width + r.n - 1) / r.n;
             for (const std::int64_t v : {first - 1, first})
                 if (v >= r.lowest && v <= r.highest)
@@ -494,15 +501,15 @@ TEST(IndexSortTest, CountsEveryFullSizeFillWithoutTheFallback)
 // A progress sink that gives up at a chosen step, as a window closing mid-run might.
 struct ThrowingProgress
 {
-    void pass(std::uint16_t p) { currentPass = p; }
-    void step(std::uint16_t i)
+    void pass(std::uint32_t p) { currentPass = p; }
+    void step(std::uint32_t i)
     {
         if (currentPass == throwPass && i == throwStep)
             throw std::runtime_error("stopped");
     }
-    std::uint16_t throwPass;
-    std::uint16_t throwStep;
-    std::uint16_t currentPass = 0;
+    std::uint32_t throwPass;
+    std::uint32_t throwStep;
+    std::uint32_t currentPass = 0;
 };
 
 TEST(IndexSortTest, RunStoppedMidwayLeavesNoCountsForTheNextRun)
@@ -521,12 +528,12 @@ TEST(IndexSortTest, RunStoppedMidwayLeavesNoCountsForTheNextRun)
         const std::int64_t span = std::int64_t{*highest} - *lowest + 1;
         for (const auto& [pass, step] : {std::pair<int, int>{1, 50}, {2, 30}}) {
             Array a = *in;
-            ThrowingProgress progress{static_cast<std::uint16_t>(pass),
-                                      static_cast<std::uint16_t>(step)};
+            ThrowingProgress progress{static_cast<std::uint32_t>(pass),
+                                      static_cast<std::uint32_t>(step)};
             EXPECT_THROW(core::indexSortRun(a.data(), 100, workspace(), progress),
                          std::runtime_error);
-            const std::uint16_t* counts = workspace().indexCounts();
-            EXPECT_TRUE(std::all_of(counts, counts + span, [](std::uint16_t c) { return c == 0; }))
+            const std::uint16_t* counts = workspace().indexCounts16();
+            EXPECT_TRUE(std::all_of(counts, counts + span, [](std::uint32_t c) { return c == 0; }))
                 << "stopped in pass " << pass << ", span " << span;
             const std::uint64_t* blocks = workspace().indexBlocks();
             EXPECT_TRUE(std::all_of(blocks, blocks + span / (64 * core::IndexBlockSlots) + 1,
@@ -552,6 +559,34 @@ TEST(AlgorithmInfoTest, EntriesFollowTheTabOrderAndNamesFindThem)
     EXPECT_STREQ(core::algorithmInfo(Algorithm::Field).caption, "Field-Sort");
     EXPECT_EQ(core::algorithmByName("Quick"), std::nullopt);
     EXPECT_EQ(core::algorithmByName(""), std::nullopt);
+}
+
+TEST(ImplementationInfoTest, CaptionsAndWordsFindTheirImplementation)
+{
+    EXPECT_STREQ(core::implementationInfo(core::Implementation::Optimised).caption, "optimiert");
+    EXPECT_STREQ(core::implementationInfo(core::Implementation::Textbook).caption, "Lehrbuch");
+    EXPECT_EQ(core::implementationByName("optimiert"), core::Implementation::Optimised);
+    EXPECT_EQ(core::implementationByName("lehrbuch"), core::Implementation::Textbook);
+    EXPECT_EQ(core::implementationByName("Lehrbuch"), std::nullopt);
+    EXPECT_EQ(core::implementationByName(""), std::nullopt);
+}
+
+// A timed run in either implementation sorts and says which implementation it was.
+TEST(TimedRunTest, RecordsTheImplementationItRan)
+{
+    for (const core::ImplementationInfo& implementation : core::Implementations) {
+        std::vector<std::int32_t> a = {5, -3, 9, 0, 5, -7, 2};
+        core::RunRecord record;
+        record.algorithm = Algorithm::Merge;
+        record.elements = static_cast<int>(a.size());
+        record.implementation = core::Implementation::Textbook == implementation.implementation
+                                    ? core::Implementation::Optimised
+                                    : core::Implementation::Textbook;
+        core::timeSortRun(record, a.data(), workspace(), implementation.implementation);
+        EXPECT_EQ(record.implementation, implementation.implementation);
+        EXPECT_TRUE(std::is_sorted(a.begin(), a.end())) << implementation.name;
+        EXPECT_GE(record.durationNs, 0);
+    }
 }
 
 } // namespace
