@@ -80,6 +80,16 @@ std::vector<const char*> algorithmCaptions()
     return captions;
 }
 
+// The implementations' words, at the indices of core::Implementations, then "beide".
+std::vector<std::string> implementationWords()
+{
+    std::vector<std::string> words;
+    for (const core::ImplementationInfo& info : core::Implementations)
+        words.emplace_back(info.name);
+    words.emplace_back("beide");
+    return words;
+}
+
 // Where an option takes the window's captions as well as its own words.
 constexpr const char* CaptionsToo =
     " (in beliebiger Schreibung, auch wie im Fenster beschriftet, etwa „%s“)";
@@ -218,6 +228,14 @@ std::string footer()
     }
     text += "  alle      alle neun nacheinander, jeder auf denselben gefüllten Feldern\n"
             "\n"
+            "Implementierungen (--implementierung):\n"
+            "  optimiert  die schnellen Kernels des Programms, wie das Fenster sortiert\n"
+            "  lehrbuch   jeder Algorithmus, wie ihn ein Lehrbuch schreibt: skalar, mit\n"
+            "             den Durchgängen, Vergleichen und Vertauschungen der Definition\n"
+            "  beide      erst optimiert, dann lehrbuch, auf denselben Feldern\n"
+            "Lehrbuch zeigt, was der Algorithmus kostet, optimiert, was diese Maschine\n"
+            "daraus macht. Gezählt (--zaehlen) wird immer die Lehrbuch-Fassung.\n"
+            "\n"
             "Vorsortierungen (--vorsortierung):\n"
             "  zufall, aufsteigend, absteigend, gleich   wie im Fenster\n"
             "  orgelpfeife    aufsteigend bis zur Mitte, dann absteigend\n"
@@ -250,15 +268,16 @@ std::string footer()
             "Startwert bestimmt die Datei, die Optionen dafür passen nicht dazu. Ein Fehler\n"
             "in der Datei wird mit Zeile und Spalte genannt, und nichts wird gemessen.\n"
             "\n"
-            "Ausgabe: eine Zeile je Lauf mit Lauf, Algorithmus, Vorsortierung, Elementen,\n"
-            "Start und Ende (ISO 8601, Ortszeit), Dauer und den Prüfungen „sortiert“ und\n"
-            "„gleiche Werte“. Die Dauer steht in CSV in ganzen Nanosekunden (dauer_ns), die\n"
-            "keine Tabellenkalkulation falsch liest, in JSON und in der Tabelle in\n"
-            "Mikrosekunden; xlsx schreibt eine Arbeitsmappe mit Zahlen, Datum und Uhrzeit\n"
-            "und einem Blatt „Zusammenfassung“. Mit --zaehlen auch Vergleiche und\n"
-            "Vertauschungen (oder Umsetzungen), gezählt in einem eigenen, langsameren Lauf\n"
-            "je Feld, damit die gemessenen Läufe unberührt bleiben. Die Zusammenfassung\n"
-            "(Minimum, Median, Mittelwert, Maximum je Algorithmus) steht auf der\n"
+            "Ausgabe: eine Zeile je Lauf mit Lauf, Algorithmus, Implementierung,\n"
+            "Vorsortierung, Elementen, Start und Ende (ISO 8601, Ortszeit), Dauer und den\n"
+            "Prüfungen „sortiert“ und „gleiche Werte“. Die Dauer steht in CSV in ganzen\n"
+            "Nanosekunden (dauer_ns), die keine Tabellenkalkulation falsch liest, in JSON\n"
+            "und in der Tabelle in Mikrosekunden; xlsx schreibt eine Arbeitsmappe mit\n"
+            "Zahlen, Datum und Uhrzeit und einem Blatt „Zusammenfassung“. Mit --zaehlen\n"
+            "auch Vergleiche und Vertauschungen (oder Umsetzungen), gezählt in einem\n"
+            "eigenen, langsameren Lauf je Feld, damit die gemessenen Läufe unberührt\n"
+            "bleiben. Die Zusammenfassung (Minimum, Median, Mittelwert, Maximum je\n"
+            "Algorithmus) steht auf der\n"
             "Standardfehlerausgabe. Eine --ausgabe-Datei entsteht erst am Ende, über eine\n"
             "temporäre Datei im selben Ordner; ein Abbruch lässt eine frühere Datei stehen.\n"
             "Geräte, Pipes und - (die Standardausgabe) werden direkt beschrieben, eine\n"
@@ -270,7 +289,8 @@ std::string footer()
             "Ein Aufruf misst höchstens " +
             groupedNumber(MaxTimedRuns) +
             " Läufe (Läufe × Größen × Vorsortierungen ×\n"
-            "Algorithmen); so passen sie und die Ausgabe sicher in den Speicher.\n"
+            "Algorithmen × Implementierungen); so passen sie und die Ausgabe sicher in den\n"
+            "Speicher.\n"
             "\n"
             "Rückgabewert: 0 fertig, alle Prüfungen bestanden; 1 Ergebnisse geschrieben,\n"
             "aber eine Prüfung fehlgeschlagen, oder die fertigen Ergebnisse ließen sich\n"
@@ -285,7 +305,8 @@ std::int64_t timedRunCount(const Options& options)
     const std::int64_t algorithms =
         options.algorithm ? 1 : static_cast<std::int64_t>(core::Algorithms.size());
     return std::int64_t{options.runs} * static_cast<std::int64_t>(options.sizes.size()) *
-           static_cast<std::int64_t>(options.presorts.size()) * algorithms;
+           static_cast<std::int64_t>(options.presorts.size()) * algorithms *
+           static_cast<std::int64_t>(options.implementations.size());
 }
 
 const char* formatName(Format format)
@@ -321,6 +342,7 @@ ParseOutcome parseArguments(std::span<const std::string> args)
                           {},
                           alternatives(algorithmWords()) +
                               captionsToo(core::algorithmInfo(core::Algorithm::Quick).caption)};
+    ValueOption implementation{nullptr, {}, alternatives(implementationWords())};
     ValueOption seed{nullptr, {}, "eine ganze Zahl von 0 bis 18446744073709551615"};
     ValueOption format{nullptr, {}, alternatives(FormatNames)};
     ValueOption output{nullptr, {}, "einen Dateinamen"};
@@ -340,6 +362,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     add("-e,--elemente", elements, "N[,N...]", "1 bis 10000 Elemente je Feld (Vorgabe 1000)");
     add("-v,--vorsortierung", presort, "ART[,ART...]", "Vorsortierung (Vorgabe zufall), s. unten");
     add("-a,--algorithmus", algorithm, "NAME", "ein Name von unten oder alle (Vorgabe)");
+    add("-m,--implementierung", implementation, "ART",
+        "optimiert (Vorgabe), lehrbuch oder beide, s. unten");
     add("-s,--seed", seed, "N", "Startwert, 0 bis 2^64-1 (Vorgabe: aus der Uhr)");
     add("-f,--format", format, "FORMAT", "csv (Vorgabe), json, tabelle oder xlsx");
     add("-o,--ausgabe", output, "DATEI", "Datei statt der Standardausgabe (- für sie)");
@@ -366,7 +390,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         return {std::nullopt,
                 "Fehler: unbekannte Angabe " + unexpected +
                     ". Erlaubt sind --laeufe, --elemente, --vorsortierung, --algorithmus, "
-                    "--seed, --eingabe, --format, --ausgabe, --bericht, --zaehlen, --help und "
+                    "--implementierung, --seed, --eingabe, --format, --ausgabe, --bericht, "
+                    "--zaehlen, --help und "
                     "--version." +
                     usage,
                 ExitUsage};
@@ -424,6 +449,13 @@ ParseOutcome parseArguments(std::span<const std::string> args)
                 choice(algorithm, "--algorithmus", algorithmWords(), algorithmCaptions());
             k && *k > 0)
             options.algorithm = static_cast<core::Algorithm>(*k - 1);
+        if (const auto k = choice(implementation, "--implementierung", implementationWords())) {
+            if (*k < core::Implementations.size())
+                options.implementations = {core::Implementations[*k].implementation};
+            else
+                options.implementations = {core::Implementation::Optimised,
+                                           core::Implementation::Textbook};
+        }
         if (const std::optional<std::string> text = single(seed, "--seed")) {
             options.seed = parseNumber<std::uint64_t>(*text);
             if (!options.seed)
@@ -451,7 +483,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         options.count = count;
         if (const std::int64_t timed = timedRunCount(options); timed > MaxTimedRuns)
             throw Failure("das wären " + groupedNumber(timed) +
-                          " gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen); "
+                          " gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen × "
+                          "Implementierungen); "
                           "höchstens " +
                           groupedNumber(MaxTimedRuns) +
                           " passen auf einmal in den Speicher. Weniger Läufe, Größen oder "

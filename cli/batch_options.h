@@ -2,6 +2,7 @@
 
 #include "core/array_file.h"
 #include "core/fill.h"
+#include "core/implementation.h"
 #include "core/sort_algorithms.h"
 
 #include <cstdint>
@@ -36,6 +37,8 @@ struct Options
     std::vector<core::PresortMode> presorts = {core::PresortMode::Random};
     // Empty means every algorithm ("alle").
     std::optional<core::Algorithm> algorithm;
+    // Which implementations time every algorithm, each on the same arrays, in this order.
+    std::vector<core::Implementation> implementations = {core::Implementation::Optimised};
     // Empty means one drawn from the clock.
     std::optional<std::uint64_t> seed;
     Format format = Format::Csv;
@@ -53,7 +56,8 @@ struct Options
     std::shared_ptr<const core::ArrayData> arrays;
 };
 
-// The most timed runs one call makes (runs x sizes x presort modes x algorithms). Each keeps a
+// The most timed runs one call makes (runs x sizes x presort modes x algorithms x
+// implementations). Each keeps a
 // record in memory until the end, and the results are written from them at once: at this
 // many, records and text take about 0.5 GB.
 inline constexpr std::int64_t MaxTimedRuns = 2'000'000;

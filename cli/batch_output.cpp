@@ -108,6 +108,22 @@ const char* algorithmName(core::Algorithm algorithm)
     return core::algorithmInfo(algorithm).name;
 }
 
+const char* implementationName(core::Implementation implementation)
+{
+    return core::implementationInfo(implementation).name;
+}
+
+// The algorithm's caption, and the implementation's where the runs are not all optimised:
+// "Quick-Sort (Lehrbuch)".
+std::string seriesName(const Options& options, core::Algorithm algorithm,
+                       core::Implementation implementation)
+{
+    std::string name = core::algorithmInfo(algorithm).caption;
+    if (options.implementations != std::vector{core::Implementation::Optimised})
+        name += std::string(" (") + core::implementationInfo(implementation).caption + ")";
+    return name;
+}
+
 std::string algorithmSetting(const Options& options)
 {
     return options.algorithm ? algorithmName(*options.algorithm) : "alle";
@@ -136,7 +152,11 @@ std::string toJson(const BatchResult& result)
         text += ", \"seed\": " + std::to_string(result.seed);
     else
         text += ", \"seed\": null, \"eingabe\": " + jsonString(core::printableText(options.input));
-    text += std::string(", \"zaehlen\": ") + (options.count ? "true" : "false") + "},\n";
+    text += std::string(", \"zaehlen\": ") + (options.count ? "true" : "false");
+    text += ", \"implementierung\": [";
+    for (std::size_t k = 0; k < options.implementations.size(); ++k)
+        text += (k == 0 ? "" : ", ") + jsonString(implementationName(options.implementations[k]));
+    text += "]},\n";
 
     text += "  \"laeufe\": [";
     for (std::size_t k = 0; k < result.records.size(); ++k) {
@@ -144,6 +164,7 @@ std::string toJson(const BatchResult& result)
         text += k == 0 ? "\n    {" : ",\n    {";
         text += "\"lauf\": " + std::to_string(r.run);
         text += ", \"algorithmus\": " + jsonString(algorithmName(r.algorithm));
+        text += ", \"implementierung\": " + jsonString(implementationName(r.implementation));
         text += ", \"vorsortierung\": " + jsonString(core::presortWord(r.presort));
         text += ", \"elemente\": " + std::to_string(r.elements);
         text += ", \"start\": " + jsonString(core::isoLocalTime(r.start));
@@ -164,6 +185,7 @@ std::string toJson(const BatchResult& result)
         text += "\"vorsortierung\": " + jsonString(core::presortWord(s.presort));
         text += ", \"elemente\": " + std::to_string(s.elements);
         text += ", \"algorithmus\": " + jsonString(algorithmName(s.algorithm));
+        text += ", \"implementierung\": " + jsonString(implementationName(s.implementation));
         text += ", \"minimum_us\": " + core::microseconds(s.durations.minimum);
         text += ", \"unteres_quartil_us\": " + core::microseconds(s.lowerQuartile);
         text += ", \"median_us\": " + core::microseconds(s.durations.median);
@@ -182,6 +204,7 @@ std::string toJson(const BatchResult& result)
         text += k == 0 ? "\n    {" : ",\n    {";
         text += "\"vorsortierung\": " + jsonString(core::presortWord(g.presort));
         text += ", \"algorithmus\": " + jsonString(algorithmName(g.algorithm));
+        text += ", \"implementierung\": " + jsonString(implementationName(g.implementation));
         text += ", \"exponent\": " + core::fixedNumber(g.exponent, 3);
         text += "}";
     }
@@ -193,9 +216,10 @@ std::string toTable(const BatchResult& result)
 {
     const Options& options = result.options;
     std::vector<TextTable::Column> columns = {
-        {"Lauf", true},        {"Algorithmus", false}, {"Vorsortierung", false},
-        {"Elemente", true},    {"Start", false},       {"Ende", false},
-        {"Dauer in µs", true}, {"sortiert", false},    {"gleiche Werte", false}};
+        {"Lauf", true},           {"Algorithmus", false}, {"Implementierung", false},
+        {"Vorsortierung", false}, {"Elemente", true},     {"Start", false},
+        {"Ende", false},          {"Dauer in µs", true},  {"sortiert", false},
+        {"gleiche Werte", false}};
     if (options.count) {
         columns.push_back({"Vergleiche", true});
         columns.push_back({"Vertauschungen", true});
@@ -204,6 +228,7 @@ std::string toTable(const BatchResult& result)
     for (const RunRecord& r : result.records) {
         std::vector<std::string> row = {std::to_string(r.run),
                                         core::algorithmInfo(r.algorithm).caption,
+                                        implementationName(r.implementation),
                                         core::presortWord(r.presort),
                                         std::to_string(r.elements),
                                         core::isoLocalTime(r.start),
@@ -241,7 +266,7 @@ std::string summaryText(const BatchResult& result)
                              {"Maximum", true}});
             for (const AlgorithmSummary& s : result.summaries)
                 if (s.presort == presort && s.elements == n)
-                    table.add({core::algorithmInfo(s.algorithm).caption,
+                    table.add({seriesName(options, s.algorithm, s.implementation),
                                germanDecimal(core::microseconds(s.durations.minimum)),
                                germanDecimal(core::microseconds(s.durations.median)),
                                germanDecimal(core::microseconds(s.durations.mean)),
@@ -258,7 +283,8 @@ std::string summaryText(const BatchResult& result)
         TextTable table({{"Algorithmus", false}, {"Mediandauer", false}});
         for (const Growth& g : result.growth)
             if (g.presort == presort)
-                table.add({core::algorithmInfo(g.algorithm).caption, growthText(g.exponent)});
+                table.add(
+                    {seriesName(options, g.algorithm, g.implementation), growthText(g.exponent)});
         text += table.render();
     }
     return text;

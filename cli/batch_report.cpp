@@ -312,6 +312,12 @@ std::vector<core::Algorithm> measured(const BatchResult& result)
     return algorithms;
 }
 
+// The implementation whose runs the charts show: the first measured.
+Implementation primary(const BatchResult& result)
+{
+    return result.options.implementations.front();
+}
+
 std::vector<int> sortedSizes(const Options& options)
 {
     std::vector<int> sizes = options.sizes;
@@ -366,7 +372,7 @@ std::string growthChart(const BatchResult& result, core::PresortMode presort)
         double last = 0;
         std::vector<std::pair<double, double>> markers;
         for (const int n : sizes) {
-            const AlgorithmSummary* s = result.summary(presort, n, algorithm);
+            const AlgorithmSummary* s = result.summary(presort, n, algorithm, primary(result));
             if (!s || !(s->durations.median > 0))
                 continue;
             last = double(s->durations.median);
@@ -394,8 +400,8 @@ std::string growthChart(const BatchResult& result, core::PresortMode presort)
         svg.line(LegendLeft, row - 4.5, LegendLeft + 26, row - 4.5, style(algorithm).colour, 2.2);
         marker(svg, style(algorithm).marker, LegendLeft + 13, row - 4.5, style(algorithm).colour);
         svg.text(LegendLeft + 34, row, escape(caption(algorithm)));
-        svg.text(896, row, exponentMarkup(result.exponent(presort, algorithm)), "end",
-                 " font-size=\"14\"");
+        svg.text(896, row, exponentMarkup(result.exponent(presort, algorithm, primary(result))),
+                 "end", " font-size=\"14\"");
     }
     return svg.finish();
 }
@@ -583,7 +589,8 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
         for (const int n : sizes) {
             std::vector<const AlgorithmSummary*> rows;
             for (const core::Algorithm algorithm : algorithms)
-                if (const AlgorithmSummary* s = result.summary(presort, n, algorithm))
+                if (const AlgorithmSummary* s =
+                        result.summary(presort, n, algorithm, primary(result)))
                     rows.push_back(s);
             std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
                 return a->durations.median < b->durations.median;
@@ -691,7 +698,12 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
             "Mikrosekunden. Die einzelnen Läufe schreibt <code>--ausgabe</code> (CSV, JSON oder "
             "xlsx).</p></header>\n";
     html += "<table>\n<thead><tr><th>Vorsortierung</th><th class=\"n\">Elemente</th>"
-            "<th>Algorithmus</th><th class=\"n\">Minimum</th><th class=\"n\">unteres "
+            "<th>Algorithmus</th>";
+    const bool namesImplementation =
+        options.implementations != std::vector{Implementation::Optimised};
+    if (namesImplementation)
+        html += "<th>Implementierung</th>";
+    html += "<th class=\"n\">Minimum</th><th class=\"n\">unteres "
             "Quartil</th><th class=\"n\">Median</th><th class=\"n\">Mittelwert</th><th "
             "class=\"n\">oberes Quartil</th><th class=\"n\">Maximum</th><th class=\"n\">wächst "
             "wie</th>";
@@ -701,26 +713,33 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
     html += "</tr></thead>\n<tbody>\n";
     for (const core::PresortMode presort : options.presorts)
         for (const int n : sizes)
-            for (const core::Algorithm algorithm : algorithms) {
-                const AlgorithmSummary* s = result.summary(presort, n, algorithm);
-                if (!s)
-                    continue;
-                const std::optional<double> k = result.exponent(presort, algorithm);
-                html += std::string("<tr><td class=\"name\">") + presortCaption(presort) +
-                        "</td><td class=\"n\">" + germanNumber(n, 0) + "</td><td class=\"name\">" +
-                        escape(caption(algorithm)) + "</td><td class=\"n\">" +
-                        micro(double(s->durations.minimum)) + "</td><td class=\"n\">" +
-                        micro(s->lowerQuartile) + "</td><td class=\"n\">" +
-                        micro(double(s->durations.median)) + "</td><td class=\"n\">" +
-                        micro(s->durations.mean) + "</td><td class=\"n\">" +
-                        micro(s->upperQuartile) + "</td><td class=\"n\">" +
-                        micro(double(s->durations.maximum)) + "</td><td class=\"n\">" +
-                        (k ? "n<sup>" + germanNumber(*k, 2) + "</sup>" : "–") + "</td>";
-                if (options.count)
-                    html += "<td class=\"n\">" + germanNumber(s->comparisons, 0) +
-                            "</td><td class=\"n\">" + germanNumber(s->exchanges, 0) + "</td>";
-                html += "</tr>\n";
-            }
+            for (const core::Algorithm algorithm : algorithms)
+                for (const Implementation implementation : options.implementations) {
+                    const AlgorithmSummary* s =
+                        result.summary(presort, n, algorithm, implementation);
+                    if (!s)
+                        continue;
+                    const std::optional<double> k =
+                        result.exponent(presort, algorithm, implementation);
+                    html += std::string("<tr><td class=\"name\">") + presortCaption(presort) +
+                            "</td><td class=\"n\">" + germanNumber(n, 0) +
+                            "</td><td class=\"name\">" + escape(caption(algorithm)) + "</td>";
+                    if (namesImplementation)
+                        html += std::string("<td class=\"name\">") +
+                                core::implementationInfo(implementation).caption + "</td>";
+                    html += "<td class=\"n\">" + micro(double(s->durations.minimum)) +
+                            "</td><td class=\"n\">" + micro(s->lowerQuartile) +
+                            "</td><td class=\"n\">" + micro(double(s->durations.median)) +
+                            "</td><td class=\"n\">" + micro(s->durations.mean) +
+                            "</td><td class=\"n\">" + micro(s->upperQuartile) +
+                            "</td><td class=\"n\">" + micro(double(s->durations.maximum)) +
+                            "</td><td class=\"n\">" +
+                            (k ? "n<sup>" + germanNumber(*k, 2) + "</sup>" : "–") + "</td>";
+                    if (options.count)
+                        html += "<td class=\"n\">" + germanNumber(s->comparisons, 0) +
+                                "</td><td class=\"n\">" + germanNumber(s->exchanges, 0) + "</td>";
+                    html += "</tr>\n";
+                }
     html += "</tbody>\n</table>\n</body>\n</html>\n";
     return html;
 }

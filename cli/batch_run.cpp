@@ -34,20 +34,22 @@ bool BatchResult::allChecksPassed() const
 }
 
 const AlgorithmSummary* BatchResult::summary(core::PresortMode presort, int elements,
-                                             core::Algorithm algorithm) const
+                                             core::Algorithm algorithm,
+                                             Implementation implementation) const
 {
     const auto at =
         std::find_if(summaries.begin(), summaries.end(), [&](const AlgorithmSummary& s) {
-            return s.presort == presort && s.elements == elements && s.algorithm == algorithm;
+            return s.presort == presort && s.elements == elements && s.algorithm == algorithm &&
+                   s.implementation == implementation;
         });
     return at == summaries.end() ? nullptr : &*at;
 }
 
-std::optional<double> BatchResult::exponent(core::PresortMode presort,
-                                            core::Algorithm algorithm) const
+std::optional<double> BatchResult::exponent(core::PresortMode presort, core::Algorithm algorithm,
+                                            Implementation implementation) const
 {
     for (const Growth& g : growth)
-        if (g.presort == presort && g.algorithm == algorithm)
+        if (g.presort == presort && g.algorithm == algorithm && g.implementation == implementation)
             return g.exponent;
     return std::nullopt;
 }
@@ -105,78 +107,84 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                 std::sort(want, want + n);
             }
 
-            for (const core::Algorithm algorithm : algorithms) {
-                for (int r = 1; r <= runs; ++r)
-                    std::copy_n(store->UnsortedArrays.array(r), n, store->SortedArrays.array(r));
-                core::warmUpSort(algorithm, store->UnsortedArrays.array(1), scratch.data(), n,
-                                 workspace);
-                const std::size_t first = result.records.size();
-                for (int r = 1; r <= runs; ++r) {
-                    std::int32_t* a = store->SortedArrays.array(r);
-                    RunRecord record;
-                    record.run = r;
-                    record.algorithm = algorithm;
-                    record.presort = presort;
-                    record.elements = n;
-                    if (hooks.beforeSort)
-                        hooks.beforeSort(record, {a, length});
-                    core::timeSortRun(record, a, workspace);
-                    if (hooks.afterSort)
-                        hooks.afterSort(record, {a, length});
-                    core::checkSortRun(
-                        record, a,
-                        {expected.data() + static_cast<std::size_t>(r - 1) * length, length},
-                        scratch.data());
-                    durations[static_cast<std::size_t>(r - 1)] = record.durationNs;
-                    result.records.push_back(record);
-                    if (hooks.progress)
-                        hooks.progress(++done, total, record);
-                }
-
-                AlgorithmSummary summary;
-                summary.presort = presort;
-                summary.elements = n;
-                summary.algorithm = algorithm;
-                summary.durations = core::summarize(durations);
-                std::vector<std::int64_t> sorted = durations;
-                std::sort(sorted.begin(), sorted.end());
-                summary.lowerQuartile = core::quantile(sorted, 0.25);
-                summary.upperQuartile = core::quantile(sorted, 0.75);
-
-                // Counted after all timed runs of the algorithm, on fresh copies, so that the
-                // timed runs follow each other just as without counting.
-                if (options.count) {
+            for (const core::Algorithm algorithm : algorithms)
+                for (const Implementation implementation : options.implementations) {
+                    for (int r = 1; r <= runs; ++r)
+                        std::copy_n(store->UnsortedArrays.array(r), n,
+                                    store->SortedArrays.array(r));
+                    core::warmUpSort(algorithm, store->UnsortedArrays.array(1), scratch.data(), n,
+                                     workspace, implementation);
+                    const std::size_t first = result.records.size();
                     for (int r = 1; r <= runs; ++r) {
-                        std::copy_n(store->UnsortedArrays.array(r), n, scratch.data());
-                        core::OperationCounter counter;
-                        core::sortRun(algorithm, scratch.data(), n, workspace, counter);
-                        RunRecord& record = result.records[first + static_cast<std::size_t>(r - 1)];
-                        record.comparisons = counter.comparisons;
-                        record.exchanges = counter.exchanges;
-                        comparisons[static_cast<std::size_t>(r - 1)] = counter.comparisons;
-                        exchanges[static_cast<std::size_t>(r - 1)] = counter.exchanges;
+                        std::int32_t* a = store->SortedArrays.array(r);
+                        RunRecord record;
+                        record.run = r;
+                        record.algorithm = algorithm;
+                        record.presort = presort;
+                        record.elements = n;
+                        record.implementation = implementation;
+                        if (hooks.beforeSort)
+                            hooks.beforeSort(record, {a, length});
+                        core::timeSortRun(record, a, workspace, implementation);
+                        if (hooks.afterSort)
+                            hooks.afterSort(record, {a, length});
+                        core::checkSortRun(
+                            record, a,
+                            {expected.data() + static_cast<std::size_t>(r - 1) * length, length},
+                            scratch.data());
+                        durations[static_cast<std::size_t>(r - 1)] = record.durationNs;
+                        result.records.push_back(record);
                         if (hooks.progress)
                             hooks.progress(++done, total, record);
                     }
-                    summary.comparisons = median(comparisons);
-                    summary.exchanges = median(exchanges);
+
+                    AlgorithmSummary summary;
+                    summary.presort = presort;
+                    summary.elements = n;
+                    summary.algorithm = algorithm;
+                    summary.implementation = implementation;
+                    summary.durations = core::summarize(durations);
+                    std::vector<std::int64_t> sorted = durations;
+                    std::sort(sorted.begin(), sorted.end());
+                    summary.lowerQuartile = core::quantile(sorted, 0.25);
+                    summary.upperQuartile = core::quantile(sorted, 0.75);
+
+                    // Counted after all timed runs of the algorithm, on fresh copies, so that the
+                    // timed runs follow each other just as without counting.
+                    if (options.count) {
+                        for (int r = 1; r <= runs; ++r) {
+                            std::copy_n(store->UnsortedArrays.array(r), n, scratch.data());
+                            core::OperationCounter counter;
+                            core::sortRun(algorithm, scratch.data(), n, workspace, counter);
+                            RunRecord& record =
+                                result.records[first + static_cast<std::size_t>(r - 1)];
+                            record.comparisons = counter.comparisons;
+                            record.exchanges = counter.exchanges;
+                            comparisons[static_cast<std::size_t>(r - 1)] = counter.comparisons;
+                            exchanges[static_cast<std::size_t>(r - 1)] = counter.exchanges;
+                            if (hooks.progress)
+                                hooks.progress(++done, total, record);
+                        }
+                        summary.comparisons = median(comparisons);
+                        summary.exchanges = median(exchanges);
+                    }
+                    result.summaries.push_back(summary);
                 }
-                result.summaries.push_back(summary);
-            }
         }
     }
     result.end = std::chrono::system_clock::now();
 
-    for (const core::PresortMode presort : options.presorts) {
-        for (const core::Algorithm algorithm : algorithms) {
-            std::vector<SizePoint> points;
-            for (const int n : options.sizes)
-                points.push_back(
-                    {n, double(result.summary(presort, n, algorithm)->durations.median)});
-            if (const std::optional<double> k = growthExponent(points))
-                result.growth.push_back({presort, algorithm, *k});
-        }
-    }
+    for (const core::PresortMode presort : options.presorts)
+        for (const core::Algorithm algorithm : algorithms)
+            for (const Implementation implementation : options.implementations) {
+                std::vector<SizePoint> points;
+                for (const int n : options.sizes)
+                    points.push_back(
+                        {n, double(result.summary(presort, n, algorithm, implementation)
+                                       ->durations.median)});
+                if (const std::optional<double> k = growthExponent(points))
+                    result.growth.push_back({presort, algorithm, implementation, *k});
+            }
     return result;
 }
 

@@ -15,12 +15,15 @@ namespace batch {
 
 using core::RunRecord;
 
-// What the runs of one algorithm on one presort mode and size give.
+using core::Implementation;
+
+// What the runs of one algorithm in one implementation on one presort mode and size give.
 struct AlgorithmSummary
 {
     core::PresortMode presort = core::PresortMode::Random;
     int elements = 0;
     core::Algorithm algorithm = core::Algorithm::Bubble;
+    Implementation implementation = Implementation::Optimised;
     core::DurationSummary durations;
     // The quartiles of the durations in nanoseconds, interpolated between neighbouring runs
     // as spreadsheets do, for the spread of the runs.
@@ -31,11 +34,13 @@ struct AlgorithmSummary
     double exchanges = 0;
 };
 
-// How the median duration of one algorithm on one presort mode grows with the size.
+// How the median duration of one algorithm in one implementation on one presort mode grows
+// with the size.
 struct Growth
 {
     core::PresortMode presort = core::PresortMode::Random;
     core::Algorithm algorithm = core::Algorithm::Bubble;
+    Implementation implementation = Implementation::Optimised;
     // The k of "grows like n^k" (see growthExponent).
     double exponent = 0;
 };
@@ -49,19 +54,22 @@ struct BatchResult
     std::chrono::system_clock::time_point start;
     std::chrono::system_clock::time_point end;
     // Presort mode by presort mode and size by size as given, then algorithm by algorithm in
-    // the order of the window's tabs, run by run.
+    // the order of the window's tabs, implementation by implementation as given, run by run.
     std::vector<RunRecord> records;
-    // In the same order, one per algorithm on each presort mode and size.
+    // In the same order, one per algorithm and implementation on each presort mode and size.
     std::vector<AlgorithmSummary> summaries;
-    // For every algorithm and presort mode measured at two or more sizes.
+    // For every algorithm, implementation and presort mode measured at two or more sizes.
     std::vector<Growth> growth;
 
     bool allChecksPassed() const;
-    // The summary of one algorithm on one presort mode and size, if it was measured.
+    // The summary of one algorithm in one implementation on one presort mode and size, if it
+    // was measured.
     const AlgorithmSummary* summary(core::PresortMode presort, int elements,
-                                    core::Algorithm algorithm) const;
-    // The growth exponent of one algorithm on one presort mode, if there is one.
-    std::optional<double> exponent(core::PresortMode presort, core::Algorithm algorithm) const;
+                                    core::Algorithm algorithm, Implementation implementation) const;
+    // The growth exponent of one algorithm in one implementation on one presort mode, if there
+    // is one.
+    std::optional<double> exponent(core::PresortMode presort, core::Algorithm algorithm,
+                                   Implementation implementation) const;
     // The algorithms measured, in the order of the window's tabs.
     std::vector<core::Algorithm> algorithms() const;
 };
@@ -81,10 +89,10 @@ struct RunHooks
 // Measures every combination of presort mode and size in options: takes options.arrays when
 // given (see readInput), else fills options.runs arrays from seed, for every combination afresh
 // and exactly as the window would with that seed (so that any part of a sweep can be repeated
-// alone), lets every chosen algorithm sort all of them, each algorithm starting from the
-// unsorted arrays after one untimed sort of a copy of array 1 (so that its run 1 is measured
-// like the others), and checks every run. Allocates the store (80 MB) and the expected results
-// (runs x elements).
+// alone), lets every chosen algorithm sort all of them in every chosen implementation, each
+// starting from the unsorted arrays after one untimed sort of a copy of array 1 (so that its
+// run 1 is measured like the others), and checks every run. Allocates the store (80 MB) and the
+// expected results (runs x elements).
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks = {});
 
 } // namespace batch

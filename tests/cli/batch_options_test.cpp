@@ -79,8 +79,12 @@ const BadInput BadInputs[] = {
     {{"--ausgabe", "{dir}"}, "--ausgabe: „{dir}“ ist ein Ordner, kein Dateiname."},
     // Records of more runs than fit in memory: refused rather than ended by the allocator.
     {{"-e", sizesUpTo(6000), "-l", "1000", "-v", "alle"},
-     "das wären 432.000.000 gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen); "
-     "höchstens 2.000.000 passen auf einmal in den Speicher."},
+     "das wären 432.000.000 gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen × "
+     "Implementierungen); höchstens 2.000.000 passen auf einmal in den Speicher."},
+    // Both implementations time every run twice.
+    {{"-e", sizesUpTo(112), "-l", "1000", "-m", "beide"}, "das wären 2.016.000 gemessene Läufe"},
+    {{"--implementierung", "schnell"},
+     "--implementierung erwartet optimiert, lehrbuch oder beide, nicht „schnell“."},
     // With --eingabe the file decides the runs, their length and their values.
     {{"-i", "{dir}/a.txt", "-e", "10"},
      "--elemente passt nicht zu --eingabe: die Datei gibt die Länge der Felder vor."},
@@ -146,6 +150,7 @@ TEST(OptionsTest, DefaultsAndShortFormsGiveTheDocumentedSettings)
     EXPECT_TRUE(defaults.options->writeRuns);
     EXPECT_EQ(defaults.options->report, "");
     EXPECT_FALSE(defaults.options->count);
+    EXPECT_EQ(defaults.options->implementations, std::vector{core::Implementation::Optimised});
 
     TestFolder folder;
     const Args shortForms = {"sortierstatistik-batch",
@@ -224,7 +229,8 @@ TEST(OptionsTest, NamesInAnyCaseAndTheWindowsCaptionsAreAccepted)
         std::vector<P> wanted;
     } presorts[] = {
         {"Zufall", {P::Random}},
-        {"Aufsteigend Sortiert,ABSTEIGEND,gleiche Elemente", {P::Ascending, P::Descending, P::Equal}},
+        {"Aufsteigend Sortiert,ABSTEIGEND,gleiche Elemente",
+         {P::Ascending, P::Descending, P::Equal}},
         {"SÄGEZAHN,Wenige Werte", {core::Sawtooth, core::FewValues}},
         {"Orgelpfeife,Fast-Sortiert", {core::OrganPipe, core::NearlySorted}},
     };
@@ -250,6 +256,22 @@ TEST(OptionsTest, NamesInAnyCaseAndTheWindowsCaptionsAreAccepted)
         ASSERT_TRUE(parsed.options) << parsed.text;
         EXPECT_EQ(parsed.options->algorithm, c.wanted) << c.name;
     }
+    using I = core::Implementation;
+    const struct
+    {
+        const char* name;
+        std::vector<I> wanted;
+    } implementations[] = {
+        {"Lehrbuch", {I::Textbook}},
+        {"OPTIMIERT", {I::Optimised}},
+        {"beide", {I::Optimised, I::Textbook}},
+    };
+    for (const auto& c : implementations) {
+        const Args args = {"sortierstatistik-batch", "--implementierung", c.name};
+        const batch::ParseOutcome parsed = batch::parseArguments(args);
+        ASSERT_TRUE(parsed.options) << parsed.text;
+        EXPECT_EQ(parsed.options->implementations, c.wanted) << c.name;
+    }
 }
 
 TEST(OptionsTest, HelpIsGermanAndNamesEveryOptionAndAlgorithm)
@@ -260,8 +282,9 @@ TEST(OptionsTest, HelpIsGermanAndNamesEveryOptionAndAlgorithm)
     EXPECT_EQ(batch::runProgram(args, out, err), batch::ExitOk);
     const std::string help = out.str();
     EXPECT_NE(help.find("Aufruf:"), std::string::npos) << help;
-    for (const char* word : {"--laeufe", "--elemente", "--vorsortierung", "--algorithmus", "--seed",
-                             "--eingabe", "--format", "--ausgabe", "--bericht", "--zaehlen", "Rückgabewert"})
+    for (const char* word :
+         {"--laeufe", "--elemente", "--vorsortierung", "--algorithmus", "--implementierung",
+          "--seed", "--eingabe", "--format", "--ausgabe", "--bericht", "--zaehlen", "Rückgabewert"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     for (const core::AlgorithmInfo& info : core::Algorithms)
         EXPECT_NE(help.find(info.caption), std::string::npos) << info.name;

@@ -70,11 +70,11 @@ TEST(CsvTest, FileParsesBackIntoOneRowPerRunWithTheSeedAndSummaryOnStandardError
     const std::string target = folder.file("ergebnisse.csv");
     std::string out;
     std::string err;
-    ASSERT_EQ(
-        runToText({"sortierstatistik-batch", "--laeufe", "3", "--elemente", "50", "--vorsortierung",
-                   "aufsteigend", "--seed", "5", "--zaehlen", "--ausgabe", target},
-                  out, err),
-        batch::ExitOk)
+    ASSERT_EQ(runToText({"sortierstatistik-batch", "--laeufe", "3", "--elemente", "50",
+                         "--vorsortierung", "aufsteigend", "--seed", "5", "--zaehlen",
+                         "--implementierung", "Beide", "--ausgabe", target},
+                        out, err),
+              batch::ExitOk)
         << err;
     EXPECT_EQ(out, "");
     EXPECT_NE(err.find("Startwert: 5"), std::string::npos) << err;
@@ -82,31 +82,39 @@ TEST(CsvTest, FileParsesBackIntoOneRowPerRunWithTheSeedAndSummaryOnStandardError
     EXPECT_EQ(folder.names(), std::set<std::string>{"ergebnisse.csv"});
 
     const std::vector<Row> rows = parseCsv(TestFolder::read(target));
-    ASSERT_EQ(rows.size(), 1u + 3u * core::AlgorithmCount);
-    EXPECT_EQ(rows[0],
-              (Row{"lauf", "algorithmus", "vorsortierung", "elemente", "start", "ende", "dauer_ns",
-                   "sortiert", "gleiche_werte", "vergleiche", "vertauschungen"}));
+    // Every algorithm optimised, then textbook, on the same three arrays.
+    ASSERT_EQ(rows.size(), 1u + 3u * 2u * core::AlgorithmCount);
+    EXPECT_EQ(rows[0], (Row{"lauf", "algorithmus", "implementierung", "vorsortierung", "elemente",
+                            "start", "ende", "dauer_ns", "sortiert", "gleiche_werte", "vergleiche",
+                            "vertauschungen"}));
     for (std::size_t k = 1; k < rows.size(); ++k) {
         const Row& row = rows[k];
         ASSERT_EQ(row.size(), rows[0].size()) << "row " << k;
-        const auto& info = core::Algorithms[(k - 1) / 3];
+        const auto& info = core::Algorithms[(k - 1) / 6];
+        const bool textbook = (k - 1) / 3 % 2 == 1;
         EXPECT_EQ(row[0], std::to_string((k - 1) % 3 + 1));
         EXPECT_EQ(row[1], info.name);
-        EXPECT_EQ(row[2], "aufsteigend");
-        EXPECT_EQ(row[3], "50");
-        EXPECT_TRUE(std::regex_match(row[4], IsoStamp)) << row[4];
+        EXPECT_EQ(row[2], textbook ? "lehrbuch" : "optimiert");
+        EXPECT_EQ(row[3], "aufsteigend");
+        EXPECT_EQ(row[4], "50");
         EXPECT_TRUE(std::regex_match(row[5], IsoStamp)) << row[5];
+        EXPECT_TRUE(std::regex_match(row[6], IsoStamp)) << row[6];
         // Whole nanoseconds: a spreadsheet with a decimal comma would read "61.064" as 61064.
-        EXPECT_TRUE(std::regex_match(row[6], WholeNumber)) << row[6];
+        EXPECT_TRUE(std::regex_match(row[7], WholeNumber)) << row[7];
         for (std::size_t c = 0; c < row.size(); ++c)
-            if (c != 4 && c != 5)
+            if (c != 5 && c != 6)
                 EXPECT_EQ(row[c].find('.'), std::string::npos) << row[c];
-        EXPECT_EQ(row[7], "ja");
         EXPECT_EQ(row[8], "ja");
+        EXPECT_EQ(row[9], "ja");
         // An ascending array needs no exchange in any algorithm that swaps.
         if (info.algorithm == core::Algorithm::Bubble ||
             info.algorithm == core::Algorithm::Simple) {
-            EXPECT_EQ(row[10], "0") << info.name;
+            EXPECT_EQ(row[11], "0") << info.name;
+        }
+        // The counts are the definition's, whichever implementation was timed.
+        if (textbook) {
+            EXPECT_EQ(row[10], rows[k - 3][10]) << info.name;
+            EXPECT_EQ(row[11], rows[k - 3][11]) << info.name;
         }
     }
 }
@@ -120,8 +128,18 @@ TEST(XlsxTest, SpreadsheetReadsTypedRunsAndTheirSummary)
     const std::string book = folder.file("laufzeiten.xlsx");
     std::string out;
     std::string err;
-    const std::vector<std::string> common = {"sortierstatistik-batch", "-l", "3", "-e", "10,100",
-                                             "-a", "shell", "--seed", "7", "--zaehlen"};
+    const std::vector<std::string> common = {"sortierstatistik-batch",
+                                             "-l",
+                                             "3",
+                                             "-e",
+                                             "10,100",
+                                             "-a",
+                                             "shell",
+                                             "-m",
+                                             "lehrbuch",
+                                             "--seed",
+                                             "7",
+                                             "--zaehlen"};
     std::vector<std::string> asXlsx = common;
     asXlsx.insert(asXlsx.end(), {"-f", "xlsx", "-o", book});
     ASSERT_EQ(runToText(asXlsx, out, err), batch::ExitOk) << err;
@@ -141,8 +159,8 @@ TEST(XlsxTest, SpreadsheetReadsTypedRunsAndTheirSummary)
     const nlohmann::json& rows = runs["rows"];
     ASSERT_EQ(rows.size(), 1u + 6u);
     const std::vector<std::string> header = {
-        "Lauf",     "Algorithmus",   "Vorsortierung", "Elemente",   "Start",         "Ende",
-        "Dauer in µs", "sortiert",   "gleiche Werte", "Vergleiche", "Vertauschungen"};
+        "Lauf", "Algorithmus", "Implementierung", "Vorsortierung", "Elemente",   "Start",
+        "Ende", "Dauer in µs", "sortiert",        "gleiche Werte", "Vergleiche", "Vertauschungen"};
     ASSERT_EQ(rows[0].size(), header.size());
     for (std::size_t c = 0; c < header.size(); ++c) {
         EXPECT_EQ(rows[0][c]["value"], header[c]);
@@ -156,20 +174,22 @@ TEST(XlsxTest, SpreadsheetReadsTypedRunsAndTheirSummary)
         EXPECT_EQ(row[0]["type"], "int");
         EXPECT_EQ(row[0]["value"], run["lauf"]);
         EXPECT_EQ(row[1]["value"], "Shell-Sort");
-        EXPECT_EQ(row[3]["value"], run["elemente"]);
-        for (const int c : {4, 5}) {
+        EXPECT_EQ(row[2]["value"], "lehrbuch");
+        EXPECT_EQ(row[2]["value"], run["implementierung"]);
+        EXPECT_EQ(row[4]["value"], run["elemente"]);
+        for (const int c : {5, 6}) {
             EXPECT_EQ(row[c]["type"], "datetime");
             EXPECT_TRUE(row[c]["value"].get<std::string>().starts_with(
-                run[c == 4 ? "start" : "ende"].get<std::string>().substr(0, 10)));
+                run[c == 5 ? "start" : "ende"].get<std::string>().substr(0, 10)));
         }
-        EXPECT_EQ(row[6]["type"], "float");
-        EXPECT_EQ(row[6]["format"], "#,##0.000");
-        EXPECT_GT(row[6]["value"].get<double>(), 0);
-        EXPECT_EQ(row[7]["value"], "ja");
-        EXPECT_EQ(row[9]["type"], "int");
-        EXPECT_EQ(row[9]["value"], run["vergleiche"]);
-        EXPECT_EQ(row[10]["value"], run["vertauschungen"]);
-        durations[row[3]["value"].get<int>()].push_back(row[6]["value"].get<double>());
+        EXPECT_EQ(row[7]["type"], "float");
+        EXPECT_EQ(row[7]["format"], "#,##0.000");
+        EXPECT_GT(row[7]["value"].get<double>(), 0);
+        EXPECT_EQ(row[8]["value"], "ja");
+        EXPECT_EQ(row[10]["type"], "int");
+        EXPECT_EQ(row[10]["value"], run["vergleiche"]);
+        EXPECT_EQ(row[11]["value"], run["vertauschungen"]);
+        durations[row[4]["value"].get<int>()].push_back(row[7]["value"].get<double>());
     }
 
     const nlohmann::json& summary = read["content"]["Zusammenfassung"];
@@ -180,10 +200,11 @@ TEST(XlsxTest, SpreadsheetReadsTypedRunsAndTheirSummary)
         std::vector<double> mine = durations[row[1]["value"].get<int>()];
         std::sort(mine.begin(), mine.end());
         EXPECT_EQ(row[2]["value"], "Shell-Sort");
-        EXPECT_EQ(row[3]["value"], 3);
-        EXPECT_NEAR(row[4]["value"].get<double>(), mine.front(), 1e-9);
-        EXPECT_NEAR(row[5]["value"].get<double>(), mine[1], 1e-9);
-        EXPECT_NEAR(row[7]["value"].get<double>(), mine.back(), 1e-9);
+        EXPECT_EQ(row[3]["value"], "lehrbuch");
+        EXPECT_EQ(row[4]["value"], 3);
+        EXPECT_NEAR(row[5]["value"].get<double>(), mine.front(), 1e-9);
+        EXPECT_NEAR(row[6]["value"].get<double>(), mine[1], 1e-9);
+        EXPECT_NEAR(row[8]["value"].get<double>(), mine.back(), 1e-9);
     }
 }
 
@@ -207,6 +228,7 @@ TEST(JsonTest, DocumentHoldsSettingsRunsSummaryAndGrowthThatMatchTheRuns)
     EXPECT_EQ(settings.at("vorsortierung"), nlohmann::json::array({"zufall"}));
     EXPECT_EQ(settings.at("algorithmus"), "alle");
     EXPECT_EQ(settings.at("zaehlen"), false);
+    EXPECT_EQ(settings.at("implementierung"), nlohmann::json::array({"optimiert"}));
 
     const nlohmann::json& runs = doc.at("laeufe");
     ASSERT_EQ(runs.size(), 2 * 4u * core::AlgorithmCount);
@@ -215,6 +237,7 @@ TEST(JsonTest, DocumentHoldsSettingsRunsSummaryAndGrowthThatMatchTheRuns)
         EXPECT_TRUE(run.at("sortiert").get<bool>());
         EXPECT_TRUE(run.at("gleiche_werte").get<bool>());
         EXPECT_FALSE(run.contains("vergleiche"));
+        EXPECT_EQ(run.at("implementierung"), "optimiert");
     }
     const nlohmann::json& summary = doc.at("zusammenfassung");
     ASSERT_EQ(summary.size(), 2u * core::AlgorithmCount);
