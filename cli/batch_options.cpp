@@ -128,6 +128,30 @@ template <class Number> std::optional<Number> parseNumber(const std::string& tex
     return value;
 }
 
+// A size as digits, optionally followed by k or K (thousand) or M (million), or as digits, e
+// or E and the digits of a power of ten: "2500", "100k", "1M", "1e5". Nothing for anything
+// else and for a value beyond 64 bits.
+std::optional<std::int64_t> parseSize(const std::string& word)
+{
+    std::string digits = word;
+    std::int64_t factor = 1;
+    if (const std::size_t e = word.find_first_of("eE"); e != std::string::npos) {
+        const std::optional<int> power = parseNumber<int>(word.substr(e + 1));
+        if (!power || *power > 18)
+            return std::nullopt;
+        digits = word.substr(0, e);
+        for (int k = 0; k < *power; ++k)
+            factor *= 10;
+    } else if (!word.empty() && (word.back() == 'k' || word.back() == 'K' || word.back() == 'M')) {
+        factor = word.back() == 'M' ? 1'000'000 : 1'000;
+        digits.pop_back();
+    }
+    const std::optional<std::int64_t> value = parseNumber<std::int64_t>(digits);
+    if (!value || *value > std::numeric_limits<std::int64_t>::max() / factor)
+        return std::nullopt;
+    return *value * factor;
+}
+
 // One option's value, read from CLI11 as text so that every message about it can be German.
 struct ValueOption
 {
@@ -244,6 +268,14 @@ std::string footer()
             "  wenige-werte   zufällige Werte aus 16 verschiedenen\n"
             "  alle           alle acht\n"
             "\n"
+            "Größen (--elemente): 1 bis 10.000.000 Elemente, als Ziffern oder kurz mit k\n"
+            "(tausend), M (Million) oder als Zehnerpotenz: 500, 100k, 1M, 1e7. Das Komma\n"
+            "trennt Größen, also 2500k statt 2,5M. Gemessen wird ein Feld nach dem anderen:\n"
+            "im Speicher stehen drei Felder der Größe (das sortierte, sein erwartetes\n"
+            "Ergebnis und eine Kopie) und der Arbeitsbereich des Algorithmus, höchstens drei\n"
+            "weitere (Bucket-Sort). Bei 10M Elementen braucht der größte Auftrag so etwa\n"
+            "250 MB, gleich wie viele Läufe.\n"
+            "\n"
             "Mehrere Größen oder Vorsortierungen, durch Kommas getrennt, misst das Programm\n"
             "in jeder Kombination; jede füllt ihre Felder mit dem Startwert so, als würde\n"
             "sie allein gemessen. Ab zwei Größen zeigt die Zusammenfassung, wie die\n"
@@ -332,8 +364,11 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     std::vector<std::string> presortChoices(core::PresortWords.begin(), core::PresortWords.end());
     presortChoices.emplace_back("alle");
     ValueOption runs{nullptr, {}, "eine ganze Zahl von 1 bis 1000"};
-    ValueOption elements{
-        nullptr, {}, "ganze Zahlen von 1 bis 10000, eine oder mehrere durch Kommas getrennt"};
+    ValueOption elements{nullptr,
+                         {},
+                         "ganze Zahlen von 1 bis " + groupedNumber(core::MaxRunElements) +
+                             " (auch 100k, 1M oder 1e5), eine oder mehrere durch Kommas "
+                             "getrennt"};
     ValueOption presort{nullptr,
                         {},
                         alternatives(presortChoices) + captionsToo(core::PresortCaptions[1]) +
@@ -359,7 +394,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     };
     add("-l,--laeufe", runs, "N", "1 bis 1000 Läufe, ein Feld je Lauf (Vorgabe 10)");
-    add("-e,--elemente", elements, "N[,N...]", "1 bis 10000 Elemente je Feld (Vorgabe 1000)");
+    add("-e,--elemente", elements, "N[,N...]",
+        "1 bis 10M Elemente je Feld (Vorgabe 1000), s. unten");
     add("-v,--vorsortierung", presort, "ART[,ART...]", "Vorsortierung (Vorgabe zufall), s. unten");
     add("-a,--algorithmus", algorithm, "NAME", "ein Name von unten oder alle (Vorgabe)");
     add("-m,--implementierung", implementation, "ART",
@@ -424,8 +460,10 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         }
         options.runs = numberIn(runs, "--laeufe", 1, core::MaxArrays, options.runs);
         if (auto sizes = listOf<int>(elements, "--elemente", [](const std::string& word) {
-                const std::optional<int> n = parseNumber<int>(word);
-                return n && *n >= 1 && *n <= MaxBatchElements ? n : std::nullopt;
+                const std::optional<std::int64_t> n = parseSize(word);
+                return n && *n >= 1 && *n <= core::MaxRunElements
+                           ? std::optional<int>(static_cast<int>(*n))
+                           : std::nullopt;
             }))
             options.sizes = *std::move(sizes);
         if (auto presorts = listOf<int>(presort, "--vorsortierung", [&](const std::string& word) {
@@ -456,6 +494,11 @@ ParseOutcome parseArguments(std::span<const std::string> args)
                 options.implementations = {core::Implementation::Optimised,
                                            core::Implementation::Textbook};
         }
+        for (const core::AlgorithmInfo& info : core::Algorithms)
+            if (!options.algorithm || *options.algorithm == info.algorithm)
+                for (const int n : options.sizes)
+                    if (const std::optional<std::string> why = core::cannotSort(info.algorithm, n))
+                        throw Failure("--elemente: " + *why);
         if (const std::optional<std::string> text = single(seed, "--seed")) {
             options.seed = parseNumber<std::uint64_t>(*text);
             if (!options.seed)

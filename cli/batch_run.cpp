@@ -1,7 +1,6 @@
 #include "cli/batch_run.h"
 
 #include "cli/growth.h"
-#include "core/array_store.h"
 #include "core/random.h"
 #include "core/shapes.h"
 #include "core/sort_counting.h"
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ranges>
 
 namespace batch {
 
@@ -64,21 +64,61 @@ std::vector<core::Algorithm> BatchResult::algorithms() const
     return all;
 }
 
+namespace {
+
+// The arrays of one presort mode and size, handed out one at a time in run order: the file's,
+// or those the window's fill draws from the seed, drawn afresh each time the source restarts.
+class ArraySource
+{
+public:
+    ArraySource(const Options& options, core::PresortMode presort, int n, std::uint64_t seed)
+        : m_options(options), m_presort(presort), m_n(n), m_seed(seed)
+    {}
+
+    void restart()
+    {
+        m_generator.seed(m_seed);
+        m_next = 1;
+    }
+
+    // Writes the next array to a; scratch (n entries) may be overwritten on the way.
+    void next(std::int32_t* a, std::int32_t* scratch)
+    {
+        if (m_options.arrays)
+            std::ranges::copy(m_options.arrays->array(m_next), a);
+        else
+            core::fillPresortArray(a, m_n, m_presort, m_generator, scratch);
+        ++m_next;
+    }
+
+private:
+    const Options& m_options;
+    core::PresortMode m_presort;
+    int m_n;
+    std::uint64_t m_seed;
+    core::Random m_generator;
+    int m_next = 1;
+};
+
+} // namespace
+
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks)
 {
     const int runs = options.runs;
-    const auto store = std::make_unique<core::ArrayStore>();
-    store->ArrayCount = static_cast<std::uint16_t>(runs);
-
     BatchResult result;
     result.options = options;
     result.seed = seed;
     const std::vector<core::Algorithm> algorithms = result.algorithms();
-    // Grown as the runs are made: a job the options allow is known to fit (see
-    // timedRunCount), but the memory it takes comes only as it is needed.
-    const std::int64_t total = timedRunCount(options) * (options.count ? 2 : 1);
+    // The counts are the definition's whichever implementation is timed, so each algorithm is
+    // counted once.
+    const std::int64_t timed = timedRunCount(options);
+    const std::int64_t total =
+        timed + (options.count ? timed / std::int64_t(options.implementations.size()) : 0);
     std::int64_t done = 0;
     core::SortWorkspace workspace;
+    // One array at a time: the one sorted, what it must become (the unsorted array sorted by
+    // the standard library) and scratch for the checks and the warm-up.
+    std::vector<std::int32_t> array;
     std::vector<std::int32_t> expected;
     std::vector<std::int32_t> scratch;
     std::vector<std::int64_t> durations(static_cast<std::size_t>(runs));
@@ -89,34 +129,27 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
     for (const core::PresortMode presort : options.presorts) {
         for (const int n : options.sizes) {
             const auto length = static_cast<std::size_t>(n);
-            store->ElementCount = static_cast<std::uint16_t>(n);
-            if (options.arrays) {
-                core::writeUnsorted(*options.arrays, *store);
-            } else {
-                core::Random generator(seed);
-                core::fillPresort(*store, presort, generator);
-            }
-
-            // What every run must give: the unsorted array sorted by the standard library,
-            // once per array, since every algorithm sorts the same arrays.
-            expected.resize(static_cast<std::size_t>(runs) * length);
+            array.resize(length);
+            expected.resize(length);
             scratch.resize(length);
-            for (int r = 1; r <= runs; ++r) {
-                std::int32_t* want = expected.data() + static_cast<std::size_t>(r - 1) * length;
-                std::copy_n(store->UnsortedArrays.array(r), n, want);
-                std::sort(want, want + n);
-            }
+            ArraySource source(options, presort, n, seed);
 
-            for (const core::Algorithm algorithm : algorithms)
-                for (const Implementation implementation : options.implementations) {
-                    for (int r = 1; r <= runs; ++r)
-                        std::copy_n(store->UnsortedArrays.array(r), n,
-                                    store->SortedArrays.array(r));
-                    core::warmUpSort(algorithm, store->UnsortedArrays.array(1), scratch.data(), n,
-                                     workspace, implementation);
+            for (const core::Algorithm algorithm : algorithms) {
+                // Where the first implementation's counted runs are, for the others.
+                std::size_t counted = 0;
+                for (std::size_t impl = 0; impl < options.implementations.size(); ++impl) {
+                    const Implementation implementation = options.implementations[impl];
+                    source.restart();
+                    source.next(array.data(), expected.data());
+                    core::warmUpSort(algorithm, array.data(), scratch.data(), n, workspace,
+                                     implementation);
+                    source.restart();
                     const std::size_t first = result.records.size();
                     for (int r = 1; r <= runs; ++r) {
-                        std::int32_t* a = store->SortedArrays.array(r);
+                        std::int32_t* a = array.data();
+                        source.next(a, expected.data());
+                        std::copy_n(a, n, expected.data());
+                        std::sort(expected.begin(), expected.end());
                         RunRecord record;
                         record.run = r;
                         record.algorithm = algorithm;
@@ -128,10 +161,7 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                         core::timeSortRun(record, a, workspace, implementation);
                         if (hooks.afterSort)
                             hooks.afterSort(record, {a, length});
-                        core::checkSortRun(
-                            record, a,
-                            {expected.data() + static_cast<std::size_t>(r - 1) * length, length},
-                            scratch.data());
+                        core::checkSortRun(record, a, expected, scratch.data());
                         durations[static_cast<std::size_t>(r - 1)] = record.durationNs;
                         result.records.push_back(record);
                         if (hooks.progress)
@@ -149,27 +179,37 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                     summary.lowerQuartile = core::quantile(sorted, 0.25);
                     summary.upperQuartile = core::quantile(sorted, 0.75);
 
-                    // Counted after all timed runs of the algorithm, on fresh copies, so that the
-                    // timed runs follow each other just as without counting.
+                    // Counted after all timed runs of the algorithm, on the arrays drawn
+                    // afresh, so that the timed runs follow each other just as without
+                    // counting.
                     if (options.count) {
+                        if (impl == 0)
+                            counted = first;
+                        source.restart();
                         for (int r = 1; r <= runs; ++r) {
-                            std::copy_n(store->UnsortedArrays.array(r), n, scratch.data());
-                            core::OperationCounter counter;
-                            core::sortRun(algorithm, scratch.data(), n, workspace, counter);
-                            RunRecord& record =
-                                result.records[first + static_cast<std::size_t>(r - 1)];
-                            record.comparisons = counter.comparisons;
-                            record.exchanges = counter.exchanges;
-                            comparisons[static_cast<std::size_t>(r - 1)] = counter.comparisons;
-                            exchanges[static_cast<std::size_t>(r - 1)] = counter.exchanges;
-                            if (hooks.progress)
-                                hooks.progress(++done, total, record);
+                            const auto k = static_cast<std::size_t>(r - 1);
+                            RunRecord& record = result.records[first + k];
+                            if (impl == 0) {
+                                source.next(array.data(), expected.data());
+                                core::OperationCounter counter;
+                                core::sortRun(algorithm, array.data(), n, workspace, counter);
+                                record.comparisons = counter.comparisons;
+                                record.exchanges = counter.exchanges;
+                                if (hooks.progress)
+                                    hooks.progress(++done, total, record);
+                            } else {
+                                record.comparisons = result.records[counted + k].comparisons;
+                                record.exchanges = result.records[counted + k].exchanges;
+                            }
+                            comparisons[k] = record.comparisons;
+                            exchanges[k] = record.exchanges;
                         }
                         summary.comparisons = median(comparisons);
                         summary.exchanges = median(exchanges);
                     }
                     result.summaries.push_back(summary);
                 }
+            }
         }
     }
     result.end = std::chrono::system_clock::now();

@@ -90,9 +90,10 @@ struct RunHooks
 // given (see readInput), else fills options.runs arrays from seed, for every combination afresh
 // and exactly as the window would with that seed (so that any part of a sweep can be repeated
 // alone), lets every chosen algorithm sort all of them in every chosen implementation, each
-// starting from the unsorted arrays after one untimed sort of a copy of array 1 (so that its
-// run 1 is measured like the others), and checks every run. Allocates the store (80 MB) and the
-// expected results (runs x elements).
+// starting after one untimed sort of a copy of array 1 (so that its run 1 is measured like the
+// others), and checks every run. The arrays are drawn again for every algorithm and
+// implementation, one at a time, so that memory holds three arrays of the size (the one
+// sorted, its expected result and scratch) besides the workspace, whatever the runs.
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks = {});
 
 } // namespace batch

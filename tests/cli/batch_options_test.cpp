@@ -40,13 +40,22 @@ const BadInput BadInputs[] = {
     {{"-l", "zehn"}, "--laeufe erwartet eine ganze Zahl von 1 bis 1000, nicht „zehn“."},
     {{"--laeufe"}, "--laeufe braucht einen Wert: eine ganze Zahl von 1 bis 1000."},
     {{"--laeufe", "5", "--laeufe", "6"}, "--laeufe ist mehrmals angegeben"},
-    {{"--elemente", "10001"},
-     "--elemente erwartet ganze Zahlen von 1 bis 10000, eine oder mehrere durch Kommas "
-     "getrennt, nicht „10001“."},
-    {{"-e", "5x"}, "--elemente erwartet ganze Zahlen von 1 bis 10000, eine oder mehrere"},
-    {{"-e", "100,0,1000"},
-     "--elemente erwartet ganze Zahlen von 1 bis 10000, eine oder mehrere "
-     "durch Kommas getrennt, nicht „0“."},
+    {{"--elemente", "10000001"},
+     "--elemente erwartet ganze Zahlen von 1 bis 10.000.000 (auch 100k, 1M oder 1e5), eine oder "
+     "mehrere durch Kommas getrennt, nicht „10000001“."},
+    {{"-e", "5x"}, "--elemente erwartet ganze Zahlen von 1 bis 10.000.000"},
+    {{"-e", "100,0,1000"}, ", nicht „0“."},
+    // Short forms: within the range, one suffix, whole numbers, and a value is one size.
+    {{"-e", "11M"}, ", nicht „11M“."},
+    {{"-e", "2e7"}, ", nicht „2e7“."},
+    {{"-e", "1e19"}, ", nicht „1e19“."},
+    {{"-e", "99999999999999999k"}, ", nicht „99999999999999999k“."},
+    {{"-e", "1.5M"}, ", nicht „1.5M“."},
+    {{"-e", "1kk"}, ", nicht „1kk“."},
+    {{"-e", "1m"}, ", nicht „1m“."},
+    {{"-e", "e5"}, ", nicht „e5“."},
+    {{"-e", "1e"}, ", nicht „1e“."},
+    {{"-e", "1e5,100k"}, "--elemente nennt 1e5 zweimal."},
     {{"-e", "100,,1000"}, ", nicht „100,,1000“."},
     {{"-e", "100,"}, ", nicht „100,“."},
     {{"-e", "100, 1000,100"}, "--elemente nennt 100 zweimal."},
@@ -200,6 +209,10 @@ TEST(OptionsTest, ListsAndTheReportGiveTheDocumentedSettings)
                                   core::NearlySorted, core::FewValues};
     const Case cases[] = {
         {{"-e", "10000,100, 1000"}, {10000, 100, 1000}, {P::Random}, true},
+        {{"-e", "1k,1e4,100K,1M,10M,2500k,7"},
+         {1000, 10000, 100000, 1000000, 10000000, 2500000, 7},
+         {P::Random},
+         true},
         {{"-v", "wenige-werte,aufsteigend"}, {1000}, {core::FewValues, P::Ascending}, true},
         {{"-v", "alle"}, {1000}, every, true},
         {{"--bericht", "b.html"}, {1000}, {P::Random}, false},

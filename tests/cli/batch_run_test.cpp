@@ -1,7 +1,7 @@
 #include "cli/batch_main.h"
 #include "cli/batch_run.h"
-#include "core/fill.h"
 #include "core/random.h"
+#include "core/shapes.h"
 #include "test_folder.h"
 
 #include <algorithm>
@@ -26,35 +26,39 @@ batch::Options smallOptions(int runs, int elements)
     return options;
 }
 
-// Every array each algorithm was given, by presort mode, size, algorithm and run.
+// Every array each algorithm was given, by presort mode, size, algorithm, implementation and
+// run.
 struct Inputs
 {
-    using Key = std::tuple<core::PresortMode, int, Algorithm, int>;
+    using Key = std::tuple<core::PresortMode, int, Algorithm, core::Implementation, int>;
     std::map<Key, Array> arrays;
 
     batch::RunHooks hooks()
     {
         batch::RunHooks hooks;
         hooks.beforeSort = [this](const batch::RunRecord& run, std::span<const std::int32_t> a) {
-            arrays[{run.presort, run.elements, run.algorithm, run.run}] = Array(a.begin(), a.end());
+            arrays[{run.presort, run.elements, run.algorithm, run.implementation, run.run}] =
+                Array(a.begin(), a.end());
         };
         return hooks;
     }
 
-    const Array& of(const batch::Options& options, Algorithm algorithm, int run)
+    const Array& of(const batch::Options& options, Algorithm algorithm, int run,
+                    core::Implementation implementation = core::Implementation::Optimised)
     {
-        return arrays[{options.presorts.front(), options.sizes.front(), algorithm, run}];
+        return arrays[{options.presorts.front(), options.sizes.front(), algorithm, implementation,
+                       run}];
     }
 };
 
-// The arrays the window fills from this seed.
+// The arrays the window's store holds after a fill from this seed.
 std::vector<Array> windowFill(const batch::Options& options, std::uint64_t seed)
 {
     const auto store = std::make_unique<core::ArrayStore>();
     store->ArrayCount = static_cast<std::uint16_t>(options.runs);
     store->ElementCount = static_cast<std::uint16_t>(options.sizes.front());
     core::Random generator(seed);
-    core::fillArrays(*store, static_cast<int>(options.presorts.front()), generator);
+    core::fillPresort(*store, options.presorts.front(), generator);
     std::vector<Array> out;
     for (int r = 1; r <= options.runs; ++r) {
         const std::int32_t* a = store->UnsortedArrays.array(r);
@@ -72,32 +76,38 @@ std::uint64_t inversions(const Array& a)
     return count;
 }
 
-// With "alle" every algorithm gets each run's array exactly as the window would fill it from
-// the seed, not the array an earlier algorithm left sorted; every run passes its checks.
+// With "alle" and both implementations every algorithm gets each run's array exactly as the
+// window's store holds it after a fill from the seed, in every presort mode, although the
+// runner draws one array at a time, again for each; every run passes its checks.
 TEST(MeasureTest, EveryAlgorithmSortsTheArraysTheWindowFillsFromTheSeed)
 {
-    batch::Options options = smallOptions(4, 300);
-    options.presorts = {core::PresortMode::Descending};
-    Inputs inputs;
-    const batch::BatchResult result = batch::measure(options, 2024, inputs.hooks());
-    const std::vector<Array> expected = windowFill(options, 2024);
+    for (int mode = 0; mode < core::PresortModeCount; ++mode) {
+        batch::Options options = smallOptions(4, 300);
+        options.presorts = {core::PresortMode(mode)};
+        options.implementations = {core::Implementation::Optimised, core::Implementation::Textbook};
+        SCOPED_TRACE(core::PresortWords[static_cast<std::size_t>(mode)]);
+        Inputs inputs;
+        const batch::BatchResult result = batch::measure(options, 2024, inputs.hooks());
+        const std::vector<Array> expected = windowFill(options, 2024);
 
-    ASSERT_EQ(result.records.size(), 4u * core::AlgorithmCount);
-    for (const core::AlgorithmInfo& info : core::Algorithms)
-        for (int r = 1; r <= options.runs; ++r) {
-            const Array& given = inputs.of(options, info.algorithm, r);
-            EXPECT_EQ(given, expected[static_cast<std::size_t>(r - 1)])
-                << info.name << " run " << r;
+        ASSERT_EQ(result.records.size(), 4u * 2u * core::AlgorithmCount);
+        for (const core::AlgorithmInfo& info : core::Algorithms)
+            for (const core::Implementation implementation : options.implementations)
+                for (int r = 1; r <= options.runs; ++r)
+                    EXPECT_EQ(inputs.of(options, info.algorithm, r, implementation),
+                              expected[static_cast<std::size_t>(r - 1)])
+                        << info.name << " " << core::implementationInfo(implementation).name
+                        << " run " << r;
+        for (const batch::RunRecord& record : result.records) {
+            EXPECT_TRUE(record.sorted && record.sameValues)
+                << core::algorithmInfo(record.algorithm).name << " run " << record.run;
+            EXPECT_LE(record.start, record.end);
         }
-    for (const batch::RunRecord& record : result.records) {
-        EXPECT_TRUE(record.sorted && record.sameValues)
-            << core::algorithmInfo(record.algorithm).name << " run " << record.run;
-        EXPECT_LE(record.start, record.end);
-    }
-    ASSERT_EQ(result.summaries.size(), std::size_t{core::AlgorithmCount});
-    for (const batch::AlgorithmSummary& summary : result.summaries) {
-        EXPECT_LE(summary.durations.minimum, summary.durations.median);
-        EXPECT_LE(summary.durations.median, summary.durations.maximum);
+        ASSERT_EQ(result.summaries.size(), 2u * core::AlgorithmCount);
+        for (const batch::AlgorithmSummary& summary : result.summaries) {
+            EXPECT_LE(summary.durations.minimum, summary.durations.median);
+            EXPECT_LE(summary.durations.median, summary.durations.maximum);
+        }
     }
 }
 
@@ -163,14 +173,16 @@ TEST(SweepTest, MeasuresEveryCombinationInOrderEachAsItWouldBeAlone)
                     EXPECT_EQ(r.algorithm, info.algorithm);
                     EXPECT_EQ(r.run, run);
                     EXPECT_TRUE(r.sorted && r.sameValues);
-                    EXPECT_EQ((sweep.arrays[{presort, n, info.algorithm, run}]),
+                    EXPECT_EQ((sweep.arrays[{presort, n, info.algorithm,
+                                             core::Implementation::Optimised, run}]),
                               single.of(alone, info.algorithm, run));
                 }
         }
     EXPECT_EQ(result.summaries.size(), 2u * 2u * core::AlgorithmCount);
     EXPECT_EQ(result.growth.size(), 2u * core::AlgorithmCount);
-    EXPECT_NE((sweep.arrays[{core::OrganPipe, 30, Algorithm::Quick, 1}]),
-              (sweep.arrays[{core::PresortMode::Ascending, 30, Algorithm::Quick, 1}]));
+    const auto optimised = core::Implementation::Optimised;
+    EXPECT_NE((sweep.arrays[{core::OrganPipe, 30, Algorithm::Quick, optimised, 1}]),
+              (sweep.arrays[{core::PresortMode::Ascending, 30, Algorithm::Quick, optimised, 1}]));
 }
 
 // The instrumented run sorts a fresh copy of the unsorted array: Minimax-Sort's moves are its
