@@ -276,6 +276,15 @@ std::string footer()
             "weitere (Bucket-Sort). Bei 10M Elementen braucht der größte Auftrag so etwa\n"
             "250 MB, gleich wie viele Läufe.\n"
             "\n"
+            "Zeitlimit (--zeitlimit): bevor ein Algorithmus eine Größe misst, schätzt das\n"
+            "Programm aus den kleineren Größen, wie lange seine Läufe dort dauern (mit dem\n"
+            "Exponenten des größten gemessenen Abschnitts, samt Aufwärmen und Zählen).\n"
+            "Liegt die Schätzung über dem Limit, lässt es ihn bei dieser und allen größeren\n"
+            "Größen aus, sagt es auf der Standardfehlerausgabe und im Bericht\n"
+            "(„ausgelassen: geschätzt 3 h 20 min“) und misst die anderen weiter. Ohne\n"
+            "kleinere Größe davor gibt es keine Schätzung, dort wird gemessen. 0 misst\n"
+            "alles, wie lange es auch dauert.\n"
+            "\n"
             "Mehrere Größen oder Vorsortierungen, durch Kommas getrennt, misst das Programm\n"
             "in jeder Kombination; jede füllt ihre Felder mit dem Startwert so, als würde\n"
             "sie allein gemessen. Ab zwei Größen zeigt die Zusammenfassung, wie die\n"
@@ -379,6 +388,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
                               captionsToo(core::algorithmInfo(core::Algorithm::Quick).caption)};
     ValueOption implementation{nullptr, {}, alternatives(implementationWords())};
     ValueOption seed{nullptr, {}, "eine ganze Zahl von 0 bis 18446744073709551615"};
+    ValueOption timeLimit{
+        nullptr, {}, "eine ganze Zahl von 0 bis 1000000 (Sekunden; 0 ohne Limit)"};
     ValueOption format{nullptr, {}, alternatives(FormatNames)};
     ValueOption output{nullptr, {}, "einen Dateinamen"};
     ValueOption report{nullptr, {}, "einen Dateinamen"};
@@ -401,6 +412,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     add("-m,--implementierung", implementation, "ART",
         "optimiert (Vorgabe), lehrbuch oder beide, s. unten");
     add("-s,--seed", seed, "N", "Startwert, 0 bis 2^64-1 (Vorgabe: aus der Uhr)");
+    add("-t,--zeitlimit", timeLimit, "SEKUNDEN",
+        "höchstens so lange je Algorithmus und Größe (Vorgabe 60), s. unten");
     add("-f,--format", format, "FORMAT", "csv (Vorgabe), json, tabelle oder xlsx");
     add("-o,--ausgabe", output, "DATEI", "Datei statt der Standardausgabe (- für sie)");
     add("-b,--bericht", report, "DATEI", "schreibt einen Bericht mit Diagrammen (HTML)");
@@ -426,7 +439,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         return {std::nullopt,
                 "Fehler: unbekannte Angabe " + unexpected +
                     ". Erlaubt sind --laeufe, --elemente, --vorsortierung, --algorithmus, "
-                    "--implementierung, --seed, --eingabe, --format, --ausgabe, --bericht, "
+                    "--implementierung, --seed, --zeitlimit, --eingabe, --format, --ausgabe, "
+                    "--bericht, "
                     "--zaehlen, --help und "
                     "--version." +
                     usage,
@@ -524,6 +538,8 @@ ParseOutcome parseArguments(std::span<const std::string> args)
             throw Failure("die Läufe und der Bericht gingen beide auf die Standardausgabe; "
                           "eines von beiden braucht eine Datei.");
         options.count = count;
+        options.timeLimitSeconds =
+            numberIn(timeLimit, "--zeitlimit", 0, 1'000'000, int(options.timeLimitSeconds));
         if (const std::int64_t timed = timedRunCount(options); timed > MaxTimedRuns)
             throw Failure("das wären " + groupedNumber(timed) +
                           " gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen × "

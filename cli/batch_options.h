@@ -49,6 +49,9 @@ struct Options
     // The HTML report's file, "-" for standard output; empty means none.
     std::string report;
     bool count = false;
+    // How long one algorithm may take at one size, its warm-up and counted runs included, as
+    // predicted from the smaller sizes measured before; 0 for no limit.
+    std::int64_t timeLimitSeconds = 60;
     // --eingabe: the file whose arrays are measured instead of drawn ones, "-" for standard
     // input; empty for none.
     std::string input;

@@ -1,6 +1,8 @@
 #include "cli/batch_output.h"
 
 #include "cli/batch_input.h"
+#include "cli/growth.h"
+#include "core/german_text.h"
 #include "core/printable_text.h"
 #include "core/run_record.h"
 
@@ -208,7 +210,19 @@ std::string toJson(const BatchResult& result)
         text += ", \"exponent\": " + core::fixedNumber(g.exponent, 3);
         text += "}";
     }
-    text += result.growth.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    text += result.growth.empty() ? "],\n" : "\n  ],\n";
+    text += "  \"ausgelassen\": [";
+    for (std::size_t k = 0; k < result.skipped.size(); ++k) {
+        const Skipped& s = result.skipped[k];
+        text += k == 0 ? "\n    {" : ",\n    {";
+        text += "\"vorsortierung\": " + jsonString(core::presortWord(s.presort));
+        text += ", \"elemente\": " + std::to_string(s.elements);
+        text += ", \"algorithmus\": " + jsonString(algorithmName(s.algorithm));
+        text += ", \"implementierung\": " + jsonString(implementationName(s.implementation));
+        text += ", \"geschaetzt_s\": " + core::fixedNumber(s.estimate / 1e9, 3);
+        text += "}";
+    }
+    text += result.skipped.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return text;
 }
 
@@ -250,6 +264,15 @@ std::string growthText(double exponent)
     return "wächst wie n^" + germanDecimal(core::fixedNumber(exponent, 2));
 }
 
+std::string skippedText(const Options& options, const Skipped& skipped)
+{
+    return "Ausgelassen: " + seriesName(options, skipped.algorithm, skipped.implementation) +
+           " bei " + core::germanNumber(skipped.elements, 0) + " Elementen (" +
+           core::presortWord(skipped.presort) + "): geschätzt " + roughDuration(skipped.estimate) +
+           ", mehr als das Zeitlimit von " + roughDuration(double(options.timeLimitSeconds) * 1e9) +
+           ".\n";
+}
+
 std::string summaryText(const BatchResult& result)
 {
     const Options& options = result.options;
@@ -264,14 +287,22 @@ std::string summaryText(const BatchResult& result)
                              {"Median", true},
                              {"Mittelwert", true},
                              {"Maximum", true}});
+            bool measured = false;
             for (const AlgorithmSummary& s : result.summaries)
-                if (s.presort == presort && s.elements == n)
+                if (s.presort == presort && s.elements == n) {
+                    measured = true;
                     table.add({seriesName(options, s.algorithm, s.implementation),
                                germanDecimal(core::microseconds(s.durations.minimum)),
                                germanDecimal(core::microseconds(s.durations.median)),
                                germanDecimal(core::microseconds(s.durations.mean)),
                                germanDecimal(core::microseconds(s.durations.maximum))});
-            text += table.render();
+                }
+            if (measured)
+                text += table.render();
+            for (const Skipped& s : result.skipped)
+                if (s.presort == presort && s.elements == n)
+                    text += seriesName(options, s.algorithm, s.implementation) +
+                            ": ausgelassen, geschätzt " + roughDuration(s.estimate) + "\n";
         }
         if (result.growth.empty())
             continue;

@@ -100,6 +100,37 @@ private:
     int m_next = 1;
 };
 
+// The predicted duration of an algorithm's runs at size n when it exceeds the time limit, or
+// when the algorithm was left out at a smaller size already; nothing when it may run.
+std::optional<double> overBudget(const BatchResult& result, core::PresortMode presort, int n,
+                                 core::Algorithm algorithm, Implementation implementation,
+                                 bool counting)
+{
+    const Options& options = result.options;
+    if (options.timeLimitSeconds <= 0)
+        return std::nullopt;
+    std::vector<SizePoint> timed;
+    std::vector<SizePoint> counted;
+    for (const AlgorithmSummary& s : result.summaries)
+        if (s.presort == presort && s.algorithm == algorithm &&
+            s.implementation == implementation) {
+            timed.push_back({s.elements, double(s.durations.median)});
+            if (s.countDuration > 0)
+                counted.push_back({s.elements, s.countDuration});
+        }
+    const std::optional<double> estimate = predictJob(timed, counted, n, options.runs, counting);
+    const bool leftOutBelow =
+        std::any_of(result.skipped.begin(), result.skipped.end(), [&](const Skipped& s) {
+            return s.presort == presort && s.algorithm == algorithm &&
+                   s.implementation == implementation && s.elements < n;
+        });
+    if (leftOutBelow)
+        return estimate.value_or(0);
+    if (estimate && *estimate > double(options.timeLimitSeconds) * 1e9)
+        return estimate;
+    return std::nullopt;
+}
+
 } // namespace
 
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks)
@@ -115,7 +146,6 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
     const std::int64_t total =
         timed + (options.count ? timed / std::int64_t(options.implementations.size()) : 0);
     std::int64_t done = 0;
-    core::SortWorkspace workspace;
     // One array at a time: the one sorted, what it must become (the unsorted array sorted by
     // the standard library) and scratch for the checks and the warm-up.
     std::vector<std::int32_t> array;
@@ -124,6 +154,7 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
     std::vector<std::int64_t> durations(static_cast<std::size_t>(runs));
     std::vector<std::uint64_t> comparisons(static_cast<std::size_t>(runs));
     std::vector<std::uint64_t> exchanges(static_cast<std::size_t>(runs));
+    std::vector<std::int64_t> countDurations(static_cast<std::size_t>(runs));
     result.start = std::chrono::system_clock::now();
 
     for (const core::PresortMode presort : options.presorts) {
@@ -135,10 +166,24 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
             ArraySource source(options, presort, n, seed);
 
             for (const core::Algorithm algorithm : algorithms) {
-                // Where the first implementation's counted runs are, for the others.
-                std::size_t counted = 0;
+                // Each algorithm's own, so that the memory one tab's workspace takes at a
+                // large size is given back before the next tab fills its own.
+                core::SortWorkspace workspace;
+                // Where the counted runs of the first implementation measured are, for the
+                // others.
+                std::optional<std::size_t> counted;
                 for (std::size_t impl = 0; impl < options.implementations.size(); ++impl) {
                     const Implementation implementation = options.implementations[impl];
+                    const bool counting = options.count && !counted;
+                    if (const std::optional<double> estimate =
+                            overBudget(result, presort, n, algorithm, implementation, counting)) {
+                        const Skipped skipped{presort, n, algorithm, implementation, *estimate};
+                        result.skipped.push_back(skipped);
+                        if (hooks.skip)
+                            hooks.skip(skipped);
+                        done += runs * (counting ? 2 : 1);
+                        continue;
+                    }
                     source.restart();
                     source.next(array.data(), expected.data());
                     core::warmUpSort(algorithm, array.data(), scratch.data(), n, workspace,
@@ -159,6 +204,8 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                         if (hooks.beforeSort)
                             hooks.beforeSort(record, {a, length});
                         core::timeSortRun(record, a, workspace, implementation);
+                        if (hooks.duration)
+                            record.durationNs = hooks.duration(record, false, record.durationNs);
                         if (hooks.afterSort)
                             hooks.afterSort(record, {a, length});
                         core::checkSortRun(record, a, expected, scratch.data());
@@ -183,29 +230,39 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                     // afresh, so that the timed runs follow each other just as without
                     // counting.
                     if (options.count) {
-                        if (impl == 0)
-                            counted = first;
                         source.restart();
                         for (int r = 1; r <= runs; ++r) {
                             const auto k = static_cast<std::size_t>(r - 1);
                             RunRecord& record = result.records[first + k];
-                            if (impl == 0) {
+                            if (counting) {
                                 source.next(array.data(), expected.data());
                                 core::OperationCounter counter;
+                                const auto begin = std::chrono::steady_clock::now();
                                 core::sortRun(algorithm, array.data(), n, workspace, counter);
+                                std::int64_t ns =
+                                    std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now() - begin)
+                                        .count();
+                                if (hooks.duration)
+                                    ns = hooks.duration(record, true, ns);
+                                countDurations[k] = ns;
                                 record.comparisons = counter.comparisons;
                                 record.exchanges = counter.exchanges;
                                 if (hooks.progress)
                                     hooks.progress(++done, total, record);
                             } else {
-                                record.comparisons = result.records[counted + k].comparisons;
-                                record.exchanges = result.records[counted + k].exchanges;
+                                record.comparisons = result.records[*counted + k].comparisons;
+                                record.exchanges = result.records[*counted + k].exchanges;
                             }
                             comparisons[k] = record.comparisons;
                             exchanges[k] = record.exchanges;
                         }
                         summary.comparisons = median(comparisons);
                         summary.exchanges = median(exchanges);
+                        if (counting) {
+                            summary.countDuration = median(countDurations);
+                            counted = first;
+                        }
                     }
                     result.summaries.push_back(summary);
                 }
@@ -219,9 +276,9 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
             for (const Implementation implementation : options.implementations) {
                 std::vector<SizePoint> points;
                 for (const int n : options.sizes)
-                    points.push_back(
-                        {n, double(result.summary(presort, n, algorithm, implementation)
-                                       ->durations.median)});
+                    if (const AlgorithmSummary* s =
+                            result.summary(presort, n, algorithm, implementation))
+                        points.push_back({n, double(s->durations.median)});
                 if (const std::optional<double> k = growthExponent(points))
                     result.growth.push_back({presort, algorithm, implementation, *k});
             }

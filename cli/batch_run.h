@@ -29,9 +29,23 @@ struct AlgorithmSummary
     // as spreadsheets do, for the spread of the runs.
     double lowerQuartile = 0;
     double upperQuartile = 0;
-    // The medians of the counts per run, when they were counted.
+    // The medians of the counts per run, when they were counted, and of the counting runs'
+    // durations in nanoseconds.
     double comparisons = 0;
     double exchanges = 0;
+    double countDuration = 0;
+};
+
+// An algorithm in one implementation left out at one presort mode and size, because its runs
+// there were predicted to take longer than the time limit.
+struct Skipped
+{
+    core::PresortMode presort = core::PresortMode::Random;
+    int elements = 0;
+    core::Algorithm algorithm = core::Algorithm::Bubble;
+    Implementation implementation = Implementation::Optimised;
+    // The predicted duration of its runs there, warm-up and counting included, in nanoseconds.
+    double estimate = 0;
 };
 
 // How the median duration of one algorithm in one implementation on one presort mode grows
@@ -60,6 +74,8 @@ struct BatchResult
     std::vector<AlgorithmSummary> summaries;
     // For every algorithm, implementation and presort mode measured at two or more sizes.
     std::vector<Growth> growth;
+    // In the order the runner came to them.
+    std::vector<Skipped> skipped;
 
     bool allChecksPassed() const;
     // The summary of one algorithm in one implementation on one presort mode and size, if it
@@ -82,8 +98,14 @@ struct RunHooks
     // After each timed run and before its checks, with the array as the algorithm left it;
     // lets a test spoil a result to see the checks catch it.
     std::function<void(const RunRecord& run, std::span<std::int32_t> output)> afterSort;
-    // After each run, timed or counted: done of total runs.
+    // After each run, timed or counted: done of total runs (skipped runs count as done).
     std::function<void(std::int64_t done, std::int64_t total, const RunRecord& run)> progress;
+    // When an algorithm is left out at a size, before the runner goes on.
+    std::function<void(const Skipped& skipped)> skip;
+    // The clock: given a run, whether it counted, and the nanoseconds measured, the nanoseconds
+    // to record. Tests give durations of their own here, to try the time limit without waiting.
+    std::function<std::int64_t(const RunRecord& run, bool counting, std::int64_t measured)>
+        duration;
 };
 
 // Measures every combination of presort mode and size in options: takes options.arrays when
@@ -91,9 +113,11 @@ struct RunHooks
 // and exactly as the window would with that seed (so that any part of a sweep can be repeated
 // alone), lets every chosen algorithm sort all of them in every chosen implementation, each
 // starting after one untimed sort of a copy of array 1 (so that its run 1 is measured like the
-// others), and checks every run. The arrays are drawn again for every algorithm and
-// implementation, one at a time, so that memory holds three arrays of the size (the one
-// sorted, its expected result and scratch) besides the workspace, whatever the runs.
+// others), and checks every run. An algorithm whose runs at a size are predicted to take
+// longer than options.timeLimitSeconds is left out there and at every larger size. The arrays are
+// drawn again for every algorithm and implementation, one at a time, so that memory holds three
+// arrays of the size (the one sorted, its expected result and scratch) besides the workspace,
+// whatever the runs.
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks = {});
 
 } // namespace batch
