@@ -208,6 +208,25 @@ std::string toJson(const BatchResult& result)
         text += ", \"algorithmus\": " + jsonString(algorithmName(g.algorithm));
         text += ", \"implementierung\": " + jsonString(implementationName(g.implementation));
         text += ", \"exponent\": " + core::fixedNumber(g.exponent, 3);
+        const auto local = [](const std::vector<LocalGrowth>& list) {
+            std::string out = "[";
+            for (std::size_t k = 0; k < list.size(); ++k)
+                out += std::string(k == 0 ? "" : ", ") +
+                       "{\"von\": " + std::to_string(list[k].from) +
+                       ", \"bis\": " + std::to_string(list[k].to) +
+                       ", \"exponent\": " + core::fixedNumber(list[k].exponent, 3) + "}";
+            return out + "]";
+        };
+        text += ", \"lokal\": " + local(g.local);
+        if (options.count) {
+            const auto fit = [](const std::optional<double>& k) {
+                return k ? core::fixedNumber(*k, 3) : std::string("null");
+            };
+            text += ", \"vergleiche_exponent\": " + fit(g.comparisonExponent);
+            text += ", \"vergleiche_lokal\": " + local(g.comparisonLocal);
+            text += ", \"vertauschungen_exponent\": " + fit(g.exchangeExponent);
+            text += ", \"vertauschungen_lokal\": " + local(g.exchangeLocal);
+        }
         text += "}";
     }
     text += result.growth.empty() ? "],\n" : "\n  ],\n";
@@ -264,6 +283,12 @@ std::string growthText(double exponent)
     return "wächst wie n^" + germanDecimal(core::fixedNumber(exponent, 2));
 }
 
+std::string localGrowthText(const LocalGrowth& local)
+{
+    return "n^" + germanDecimal(core::fixedNumber(local.exponent, 2)) + " von " +
+           core::germanNumber(local.from, 0) + " bis " + core::germanNumber(local.to, 0);
+}
+
 std::string skippedText(const Options& options, const Skipped& skipped)
 {
     return "Ausgelassen: " + seriesName(options, skipped.algorithm, skipped.implementation) +
@@ -311,11 +336,26 @@ std::string summaryText(const BatchResult& result)
         text += "Wachstum der Mediandauer mit n (" + std::string(core::presortWord(presort)) +
                 ", " + std::to_string(*smallest) + " bis " + std::to_string(*largest) +
                 " Elemente):\n";
-        TextTable table({{"Algorithmus", false}, {"Mediandauer", false}});
+        std::vector<TextTable::Column> columns = {
+            {"Algorithmus", false}, {"Mediandauer", false}, {"im größten Abschnitt", false}};
+        if (options.count) {
+            columns.push_back({"Vergleiche", false});
+            columns.push_back({"Vertauschungen", false});
+        }
+        TextTable table(std::move(columns));
+        const auto lastInterval = [](const std::vector<LocalGrowth>& local) {
+            return local.empty() ? std::string("–") : localGrowthText(local.back());
+        };
         for (const Growth& g : result.growth)
-            if (g.presort == presort)
-                table.add(
-                    {seriesName(options, g.algorithm, g.implementation), growthText(g.exponent)});
+            if (g.presort == presort) {
+                std::vector<std::string> row = {seriesName(options, g.algorithm, g.implementation),
+                                                growthText(g.exponent), lastInterval(g.local)};
+                if (options.count) {
+                    row.push_back(lastInterval(g.comparisonLocal));
+                    row.push_back(lastInterval(g.exchangeLocal));
+                }
+                table.add(std::move(row));
+            }
         text += table.render();
     }
     return text;

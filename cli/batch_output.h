@@ -28,6 +28,9 @@ std::string summaryText(const BatchResult& result);
 // bei 100.000 Elementen (zufall): geschätzt 3 h 20 min, mehr als das Zeitlimit von 60 s."
 std::string skippedText(const Options& options, const Skipped& skipped);
 
+// "n^1,97 von 10.000 bis 100.000"
+std::string localGrowthText(const LocalGrowth& local);
+
 // "wächst wie n^1,98"
 std::string growthText(double exponent);
 

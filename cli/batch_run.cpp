@@ -45,13 +45,20 @@ const AlgorithmSummary* BatchResult::summary(core::PresortMode presort, int elem
     return at == summaries.end() ? nullptr : &*at;
 }
 
-std::optional<double> BatchResult::exponent(core::PresortMode presort, core::Algorithm algorithm,
-                                            Implementation implementation) const
+const Growth* BatchResult::growthOf(core::PresortMode presort, core::Algorithm algorithm,
+                                    Implementation implementation) const
 {
     for (const Growth& g : growth)
         if (g.presort == presort && g.algorithm == algorithm && g.implementation == implementation)
-            return g.exponent;
-    return std::nullopt;
+            return &g;
+    return nullptr;
+}
+
+std::optional<double> BatchResult::exponent(core::PresortMode presort, core::Algorithm algorithm,
+                                            Implementation implementation) const
+{
+    const Growth* g = growthOf(presort, algorithm, implementation);
+    return g ? std::optional<double>(g->exponent) : std::nullopt;
 }
 
 std::vector<core::Algorithm> BatchResult::algorithms() const
@@ -275,12 +282,26 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
         for (const core::Algorithm algorithm : algorithms)
             for (const Implementation implementation : options.implementations) {
                 std::vector<SizePoint> points;
+                std::vector<SizePoint> comparisons;
+                std::vector<SizePoint> exchanges;
                 for (const int n : options.sizes)
                     if (const AlgorithmSummary* s =
-                            result.summary(presort, n, algorithm, implementation))
+                            result.summary(presort, n, algorithm, implementation)) {
                         points.push_back({n, double(s->durations.median)});
-                if (const std::optional<double> k = growthExponent(points))
-                    result.growth.push_back({presort, algorithm, implementation, *k});
+                        comparisons.push_back({n, s->comparisons});
+                        exchanges.push_back({n, s->exchanges});
+                    }
+                const std::optional<double> k = growthExponent(points);
+                if (!k)
+                    continue;
+                Growth g{presort, algorithm, implementation, *k, localExponents(points)};
+                if (options.count) {
+                    g.comparisonExponent = growthExponent(comparisons);
+                    g.comparisonLocal = localExponents(comparisons);
+                    g.exchangeExponent = growthExponent(exchanges);
+                    g.exchangeLocal = localExponents(exchanges);
+                }
+                result.growth.push_back(std::move(g));
             }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/batch_options.h"
+#include "cli/growth.h"
 #include "core/run_record.h"
 #include "core/statistics.h"
 
@@ -57,6 +58,14 @@ struct Growth
     Implementation implementation = Implementation::Optimised;
     // The k of "grows like n^k" (see growthExponent).
     double exponent = 0;
+    // Between each pair of neighbouring sizes measured, smallest first (see localExponents).
+    std::vector<LocalGrowth> local;
+    // With counting: the same for the medians of comparisons and of exchanges, where they are
+    // positive.
+    std::optional<double> comparisonExponent;
+    std::vector<LocalGrowth> comparisonLocal;
+    std::optional<double> exchangeExponent;
+    std::vector<LocalGrowth> exchangeLocal;
 };
 
 struct BatchResult
@@ -82,8 +91,9 @@ struct BatchResult
     // was measured.
     const AlgorithmSummary* summary(core::PresortMode presort, int elements,
                                     core::Algorithm algorithm, Implementation implementation) const;
-    // The growth exponent of one algorithm in one implementation on one presort mode, if there
-    // is one.
+    // The growth of one algorithm in one implementation on one presort mode, if there is one.
+    const Growth* growthOf(core::PresortMode presort, core::Algorithm algorithm,
+                           Implementation implementation) const;
     std::optional<double> exponent(core::PresortMode presort, core::Algorithm algorithm,
                                    Implementation implementation) const;
     // The algorithms measured, in the order of the window's tabs.

@@ -4,6 +4,7 @@
 #include "test_folder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -273,6 +274,48 @@ TEST(JsonTest, DocumentHoldsSettingsRunsSummaryAndGrowthThatMatchTheRuns)
         EXPECT_EQ(growth[a].at("algorithmus"), core::Algorithms[a].name);
         EXPECT_TRUE(growth[a].at("exponent").is_number());
     }
+}
+
+// Growth where it holds: on a clock that takes n^1.5 ns a run every interval reads 1,50, and
+// the counts grow as the definitions do, whatever the machine: Bubble-Sort's comparisons and
+// Minimax-Sort's moves (the inversions) as n^2,00 on random input, Merge-Sort's comparisons
+// near n log n. The summary names each algorithm's largest interval.
+TEST(JsonTest, GrowthHoldsPerIntervalForTimeAndCounts)
+{
+    batch::Environment environment;
+    environment.hooks.duration = [](const batch::RunRecord& run, bool, std::int64_t) {
+        return static_cast<std::int64_t>(std::pow(double(run.elements), 1.5));
+    };
+    const std::vector<std::string> args = {
+        "sortierstatistik-batch", "-l", "3", "-e", "500,1000,4000", "-s", "4", "-z", "-f", "json"};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(batch::runProgram(args, out, err, environment), batch::ExitOk) << err.str();
+    const nlohmann::json doc = nlohmann::json::parse(out.str());
+    std::map<std::string, nlohmann::json> growth;
+    for (const nlohmann::json& g : doc.at("wachstum"))
+        growth[g.at("algorithmus")] = g;
+    ASSERT_EQ(growth.size(), std::size_t{core::AlgorithmCount});
+    for (const auto& [name, g] : growth) {
+        SCOPED_TRACE(name);
+        const nlohmann::json& local = g.at("lokal");
+        ASSERT_EQ(local.size(), 2u);
+        EXPECT_EQ(local[0].at("von"), 500);
+        EXPECT_EQ(local[0].at("bis"), 1000);
+        EXPECT_EQ(local[1].at("bis"), 4000);
+        for (const nlohmann::json& interval : local)
+            EXPECT_NEAR(interval.at("exponent").get<double>(), 1.5, 0.001);
+    }
+    const auto lastComparisons = [&](const char* name) {
+        return growth[name].at("vergleiche_lokal").back().at("exponent").get<double>();
+    };
+    EXPECT_NEAR(lastComparisons("bubble"), 2.0, 0.01);
+    EXPECT_NEAR(growth["minimax"].at("vertauschungen_lokal").back().at("exponent").get<double>(),
+                2.0, 0.02);
+    EXPECT_NEAR(lastComparisons("simple"), 2.0, 0.01);
+    // n log n from 1000 to 4000: 1 + log(log 4000 / log 1000) / log 4 = 1.145.
+    EXPECT_NEAR(lastComparisons("merge"), 1.145, 0.03);
+    EXPECT_NE(err.str().find("n^1,50 von 1.000 bis 4.000"), std::string::npos) << err.str();
 }
 
 TEST(TableTest, ShowsGermanHeadingsAndEveryRun)
