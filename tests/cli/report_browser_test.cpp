@@ -180,6 +180,22 @@ bool colourAround(const QImage& image, double x, double y, QRgb colour, int radi
     return false;
 }
 
+// The page as headless Chromium shows it in a window 1000 pixels wide; a null image when it
+// could not.
+QImage rendered(const TestFolder& folder, const std::string& html)
+{
+    const std::string page = folder.file("bericht.html");
+    const std::string shot = folder.file("bericht.png");
+    TestFolder::write(page, html);
+    if (waitFor(spawn({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                       "--no-first-run", "--disable-background-networking",
+                       "--disable-component-update", "--disable-sync", "--hide-scrollbars",
+                       "--force-device-scale-factor=1", "--user-data-dir=" + folder.file("profil"),
+                       "--screenshot=" + shot, "--window-size=1000,1500", "file://" + page})) != 0)
+        return {};
+    return QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32);
+}
+
 TEST(ReportBrowserTest, LinesAndBarsStandWhereTheDataPutsThem)
 {
     const batch::BatchResult result = knownResult();
@@ -199,19 +215,8 @@ TEST(ReportBrowserTest, LinesAndBarsStandWhereTheDataPutsThem)
     ASSERT_GE(growth.yTicks.size(), 2u);
 
     TestFolder folder;
-    const std::string page = folder.file("bericht.html");
-    const std::string shot = folder.file("bericht.png");
-    TestFolder::write(page, html);
-    ASSERT_EQ(
-        waitFor(spawn({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                       "--no-first-run", "--disable-background-networking",
-                       "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                       "--force-device-scale-factor=1", "--user-data-dir=" + folder.file("profil"),
-                       "--screenshot=" + shot, "--window-size=1000,1500", "file://" + page})),
-        0)
-        << "chromium, from the package of that name, renders the report";
-    const QImage image = QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(image.isNull());
+    const QImage image = rendered(folder, html);
+    ASSERT_FALSE(image.isNull()) << "chromium, from the package of that name, renders the report";
 
     // The growth chart: its horizontal gridlines are the first ones from the top, one per y
     // label, a decade apart; its vertical ones lie between them, one per x label.
@@ -323,17 +328,7 @@ TEST(ReportBrowserTest, TextbookLinesCacheMarksAndCountsStandWhereTheDataPutsThe
             << label;
 
     TestFolder folder;
-    const std::string page = folder.file("bericht.html");
-    const std::string shot = folder.file("bericht.png");
-    TestFolder::write(page, html);
-    ASSERT_EQ(
-        waitFor(spawn({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                       "--no-first-run", "--disable-background-networking",
-                       "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                       "--force-device-scale-factor=1", "--user-data-dir=" + folder.file("profil"),
-                       "--screenshot=" + shot, "--window-size=1000,1500", "file://" + page})),
-        0);
-    const QImage image = QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32);
+    const QImage image = rendered(folder, html);
     ASSERT_FALSE(image.isNull());
 
     // A chart's gridlines from the top of the page region given: y as the labels go, x between.
