@@ -127,25 +127,26 @@ TEST_F(SavingTest, ComparisonRunsReadBackWithTheirCounts)
 
     const std::vector<QStringList> rows = csvRows(answer);
     ASSERT_EQ(rows.size(), 1u + 2 * core::AlgorithmCount);
-    EXPECT_EQ(rows[0].mid(9),
+    EXPECT_EQ(rows[0].mid(10),
               (QStringList{QStringLiteral("vergleiche"), QStringLiteral("vertauschungen")}));
     std::size_t k = 1;
     for (const core::AlgorithmInfo& info : core::Algorithms)
         for (int run = 1; run <= 2; ++run, ++k) {
             const QStringList& row = rows[k];
             SCOPED_TRACE(row.join(u',').toStdString());
-            ASSERT_EQ(row.size(), 11);
+            ASSERT_EQ(row.size(), 12);
             EXPECT_EQ(row[0], QString::number(run));
             EXPECT_EQ(row[1], QString::fromLatin1(info.name));
-            EXPECT_EQ(row[2], QStringLiteral("gleich"));
+            EXPECT_EQ(row[2], QStringLiteral("optimiert"));
+            EXPECT_EQ(row[3], QStringLiteral("gleich"));
             const auto record = std::find_if(
                 dialog->records().begin(), dialog->records().end(), [&](const core::RunRecord& r) {
                     return r.algorithm == info.algorithm && r.run == run;
                 });
             ASSERT_NE(record, dialog->records().end());
-            EXPECT_EQ(row[6].toStdString(), std::to_string(record->durationNs));
-            EXPECT_EQ(row[9], QString::number(record->comparisons));
-            EXPECT_EQ(row[10], QString::number(record->exchanges));
+            EXPECT_EQ(row[7].toStdString(), std::to_string(record->durationNs));
+            EXPECT_EQ(row[10], QString::number(record->comparisons));
+            EXPECT_EQ(row[11], QString::number(record->exchanges));
         }
     closeDialog(dialog);
 }
