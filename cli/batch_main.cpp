@@ -3,7 +3,9 @@
 #include "cli/batch_input.h"
 #include "cli/batch_output.h"
 #include "cli/batch_report.h"
+#include "cli/growth.h"
 #include "cli/machine.h"
+#include "core/german_text.h"
 #include "core/output_file.h"
 #include "core/printable_text.h"
 #include "core/random.h"
@@ -30,7 +32,9 @@ namespace {
 class ProgressBar
 {
 public:
-    ProgressBar(std::ostream& err, bool enabled) : m_err(err), m_enabled(enabled) {}
+    ProgressBar(std::ostream& err, bool enabled)
+        : m_err(err), m_enabled(enabled), m_start(std::chrono::steady_clock::now())
+    {}
     ~ProgressBar() { clear(); }
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
@@ -50,12 +54,21 @@ public:
             return;
         m_lastDraw = now;
         m_drawn = true;
-        constexpr int Width = 30;
+        constexpr int Width = 20;
+        done = std::min(done, total);
         const std::int64_t filled = total > 0 ? done * Width / total : Width;
+        // At the pace so far: rough, as larger sizes take longer per run.
+        const double elapsed = std::chrono::duration<double, std::nano>(now - m_start).count();
+        const std::string left =
+            done > 0 && done < total
+                ? ", noch etwa " + roughDuration(elapsed * double(total - done) / double(done))
+                : "";
         m_err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-              << std::string(static_cast<std::size_t>(Width - filled), '.') << "] "
-              << (total > 0 ? done * 100 / total : 100) << " %  " << core::presortWord(run.presort)
-              << ", " << run.elements << " Elemente: " << core::algorithmInfo(run.algorithm).caption
+              << std::string(static_cast<std::size_t>(Width - filled), '.') << "] " << done << "/"
+              << total << " Läufe" << left << "  " << core::presortWord(run.presort) << ", "
+              << core::germanNumber(run.elements, 0)
+              << " Elemente: " << core::algorithmInfo(run.algorithm).caption
+              << (run.implementation == core::Implementation::Textbook ? " (Lehrbuch)" : "")
               << "\033[K" << std::flush;
     }
 
@@ -63,6 +76,7 @@ private:
     std::ostream& m_err;
     bool m_enabled;
     bool m_drawn = false;
+    std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastDraw;
 };
 
@@ -234,6 +248,12 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
             bar.update(done, total, run);
             if (environment.hooks.progress)
                 environment.hooks.progress(done, total, run);
+        };
+        hooks.skip = [&bar, &environment, &err, &options](const Skipped& skipped) {
+            bar.clear();
+            err << skippedText(options, skipped) << std::flush;
+            if (environment.hooks.skip)
+                environment.hooks.skip(skipped);
         };
         try {
             result = measure(options, seed, hooks);

@@ -80,6 +80,16 @@ std::vector<const char*> algorithmCaptions()
     return captions;
 }
 
+// The implementations' words, at the indices of core::Implementations, then "beide".
+std::vector<std::string> implementationWords()
+{
+    std::vector<std::string> words;
+    for (const core::ImplementationInfo& info : core::Implementations)
+        words.emplace_back(info.name);
+    words.emplace_back("beide");
+    return words;
+}
+
 // Where an option takes the window's captions as well as its own words.
 constexpr const char* CaptionsToo =
     " (in beliebiger Schreibung, auch wie im Fenster beschriftet, etwa „%s“)";
@@ -116,6 +126,30 @@ template <class Number> std::optional<Number> parseNumber(const std::string& tex
     if (error != std::errc() || at != end)
         return std::nullopt;
     return value;
+}
+
+// A size as digits, optionally followed by k or K (thousand) or M (million), or as digits, e
+// or E and the digits of a power of ten: "2500", "100k", "1M", "1e5". Nothing for anything
+// else and for a value beyond 64 bits.
+std::optional<std::int64_t> parseSize(const std::string& word)
+{
+    std::string digits = word;
+    std::int64_t factor = 1;
+    if (const std::size_t e = word.find_first_of("eE"); e != std::string::npos) {
+        const std::optional<int> power = parseNumber<int>(word.substr(e + 1));
+        if (!power || *power > 18)
+            return std::nullopt;
+        digits = word.substr(0, e);
+        for (int k = 0; k < *power; ++k)
+            factor *= 10;
+    } else if (!word.empty() && (word.back() == 'k' || word.back() == 'K' || word.back() == 'M')) {
+        factor = word.back() == 'M' ? 1'000'000 : 1'000;
+        digits.pop_back();
+    }
+    const std::optional<std::int64_t> value = parseNumber<std::int64_t>(digits);
+    if (!value || *value > std::numeric_limits<std::int64_t>::max() / factor)
+        return std::nullopt;
+    return *value * factor;
 }
 
 // One option's value, read from CLI11 as text so that every message about it can be German.
@@ -218,6 +252,14 @@ std::string footer()
     }
     text += "  alle      alle neun nacheinander, jeder auf denselben gefüllten Feldern\n"
             "\n"
+            "Implementierungen (--implementierung):\n"
+            "  optimiert  die schnellen Kernels des Programms, wie das Fenster sortiert\n"
+            "  lehrbuch   jeder Algorithmus, wie ihn ein Lehrbuch schreibt: skalar, mit\n"
+            "             den Durchgängen, Vergleichen und Vertauschungen der Definition\n"
+            "  beide      erst optimiert, dann lehrbuch, auf denselben Feldern\n"
+            "Lehrbuch zeigt, was der Algorithmus kostet, optimiert, was diese Maschine\n"
+            "daraus macht. Gezählt (--zaehlen) wird immer die Lehrbuch-Fassung.\n"
+            "\n"
             "Vorsortierungen (--vorsortierung):\n"
             "  zufall, aufsteigend, absteigend, gleich   wie im Fenster\n"
             "  orgelpfeife    aufsteigend bis zur Mitte, dann absteigend\n"
@@ -225,6 +267,23 @@ std::string footer()
             "  fast-sortiert  aufsteigend, dann n/100 zufällige Vertauschungen\n"
             "  wenige-werte   zufällige Werte aus 16 verschiedenen\n"
             "  alle           alle acht\n"
+            "\n"
+            "Größen (--elemente): 1 bis 10.000.000 Elemente, als Ziffern oder kurz mit k\n"
+            "(tausend), M (Million) oder als Zehnerpotenz: 500, 100k, 1M, 1e7. Das Komma\n"
+            "trennt Größen, also 2500k statt 2,5M. Gemessen wird ein Feld nach dem anderen:\n"
+            "im Speicher stehen drei Felder der Größe (das sortierte, sein erwartetes\n"
+            "Ergebnis und eine Kopie) und der Arbeitsbereich des Algorithmus, höchstens drei\n"
+            "weitere (Bucket-Sort). Bei 10M Elementen braucht der größte Auftrag so etwa\n"
+            "250 MB, gleich wie viele Läufe.\n"
+            "\n"
+            "Zeitlimit (--zeitlimit): bevor ein Algorithmus eine Größe misst, schätzt das\n"
+            "Programm aus den kleineren Größen, wie lange seine Läufe dort dauern (mit dem\n"
+            "Exponenten des größten gemessenen Abschnitts, samt Aufwärmen und Zählen).\n"
+            "Liegt die Schätzung über dem Limit, lässt es ihn bei dieser und allen größeren\n"
+            "Größen aus, sagt es auf der Standardfehlerausgabe und im Bericht\n"
+            "(„ausgelassen: geschätzt 3 h 20 min“) und misst die anderen weiter. Ohne\n"
+            "kleinere Größe davor gibt es keine Schätzung, dort wird gemessen. 0 misst\n"
+            "alles, wie lange es auch dauert.\n"
             "\n"
             "Mehrere Größen oder Vorsortierungen, durch Kommas getrennt, misst das Programm\n"
             "in jeder Kombination; jede füllt ihre Felder mit dem Startwert so, als würde\n"
@@ -250,15 +309,16 @@ std::string footer()
             "Startwert bestimmt die Datei, die Optionen dafür passen nicht dazu. Ein Fehler\n"
             "in der Datei wird mit Zeile und Spalte genannt, und nichts wird gemessen.\n"
             "\n"
-            "Ausgabe: eine Zeile je Lauf mit Lauf, Algorithmus, Vorsortierung, Elementen,\n"
-            "Start und Ende (ISO 8601, Ortszeit), Dauer und den Prüfungen „sortiert“ und\n"
-            "„gleiche Werte“. Die Dauer steht in CSV in ganzen Nanosekunden (dauer_ns), die\n"
-            "keine Tabellenkalkulation falsch liest, in JSON und in der Tabelle in\n"
-            "Mikrosekunden; xlsx schreibt eine Arbeitsmappe mit Zahlen, Datum und Uhrzeit\n"
-            "und einem Blatt „Zusammenfassung“. Mit --zaehlen auch Vergleiche und\n"
-            "Vertauschungen (oder Umsetzungen), gezählt in einem eigenen, langsameren Lauf\n"
-            "je Feld, damit die gemessenen Läufe unberührt bleiben. Die Zusammenfassung\n"
-            "(Minimum, Median, Mittelwert, Maximum je Algorithmus) steht auf der\n"
+            "Ausgabe: eine Zeile je Lauf mit Lauf, Algorithmus, Implementierung,\n"
+            "Vorsortierung, Elementen, Start und Ende (ISO 8601, Ortszeit), Dauer und den\n"
+            "Prüfungen „sortiert“ und „gleiche Werte“. Die Dauer steht in CSV in ganzen\n"
+            "Nanosekunden (dauer_ns), die keine Tabellenkalkulation falsch liest, in JSON\n"
+            "und in der Tabelle in Mikrosekunden; xlsx schreibt eine Arbeitsmappe mit\n"
+            "Zahlen, Datum und Uhrzeit und einem Blatt „Zusammenfassung“. Mit --zaehlen\n"
+            "auch Vergleiche und Vertauschungen (oder Umsetzungen), gezählt in einem\n"
+            "eigenen, langsameren Lauf je Feld, damit die gemessenen Läufe unberührt\n"
+            "bleiben. Die Zusammenfassung (Minimum, Median, Mittelwert, Maximum je\n"
+            "Algorithmus) steht auf der\n"
             "Standardfehlerausgabe. Eine --ausgabe-Datei entsteht erst am Ende, über eine\n"
             "temporäre Datei im selben Ordner; ein Abbruch lässt eine frühere Datei stehen.\n"
             "Geräte, Pipes und - (die Standardausgabe) werden direkt beschrieben, eine\n"
@@ -270,7 +330,8 @@ std::string footer()
             "Ein Aufruf misst höchstens " +
             groupedNumber(MaxTimedRuns) +
             " Läufe (Läufe × Größen × Vorsortierungen ×\n"
-            "Algorithmen); so passen sie und die Ausgabe sicher in den Speicher.\n"
+            "Algorithmen × Implementierungen); so passen sie und die Ausgabe sicher in den\n"
+            "Speicher.\n"
             "\n"
             "Rückgabewert: 0 fertig, alle Prüfungen bestanden; 1 Ergebnisse geschrieben,\n"
             "aber eine Prüfung fehlgeschlagen, oder die fertigen Ergebnisse ließen sich\n"
@@ -285,7 +346,8 @@ std::int64_t timedRunCount(const Options& options)
     const std::int64_t algorithms =
         options.algorithm ? 1 : static_cast<std::int64_t>(core::Algorithms.size());
     return std::int64_t{options.runs} * static_cast<std::int64_t>(options.sizes.size()) *
-           static_cast<std::int64_t>(options.presorts.size()) * algorithms;
+           static_cast<std::int64_t>(options.presorts.size()) * algorithms *
+           static_cast<std::int64_t>(options.implementations.size());
 }
 
 const char* formatName(Format format)
@@ -311,8 +373,11 @@ ParseOutcome parseArguments(std::span<const std::string> args)
     std::vector<std::string> presortChoices(core::PresortWords.begin(), core::PresortWords.end());
     presortChoices.emplace_back("alle");
     ValueOption runs{nullptr, {}, "eine ganze Zahl von 1 bis 1000"};
-    ValueOption elements{
-        nullptr, {}, "ganze Zahlen von 1 bis 10000, eine oder mehrere durch Kommas getrennt"};
+    ValueOption elements{nullptr,
+                         {},
+                         "ganze Zahlen von 1 bis " + groupedNumber(core::MaxRunElements) +
+                             " (auch 100k, 1M oder 1e5), eine oder mehrere durch Kommas "
+                             "getrennt"};
     ValueOption presort{nullptr,
                         {},
                         alternatives(presortChoices) + captionsToo(core::PresortCaptions[1]) +
@@ -321,7 +386,10 @@ ParseOutcome parseArguments(std::span<const std::string> args)
                           {},
                           alternatives(algorithmWords()) +
                               captionsToo(core::algorithmInfo(core::Algorithm::Quick).caption)};
+    ValueOption implementation{nullptr, {}, alternatives(implementationWords())};
     ValueOption seed{nullptr, {}, "eine ganze Zahl von 0 bis 18446744073709551615"};
+    ValueOption timeLimit{
+        nullptr, {}, "eine ganze Zahl von 0 bis 1000000 (Sekunden; 0 ohne Limit)"};
     ValueOption format{nullptr, {}, alternatives(FormatNames)};
     ValueOption output{nullptr, {}, "einen Dateinamen"};
     ValueOption report{nullptr, {}, "einen Dateinamen"};
@@ -337,10 +405,15 @@ ParseOutcome parseArguments(std::span<const std::string> args)
                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     };
     add("-l,--laeufe", runs, "N", "1 bis 1000 Läufe, ein Feld je Lauf (Vorgabe 10)");
-    add("-e,--elemente", elements, "N[,N...]", "1 bis 10000 Elemente je Feld (Vorgabe 1000)");
+    add("-e,--elemente", elements, "N[,N...]",
+        "1 bis 10M Elemente je Feld (Vorgabe 1000), s. unten");
     add("-v,--vorsortierung", presort, "ART[,ART...]", "Vorsortierung (Vorgabe zufall), s. unten");
     add("-a,--algorithmus", algorithm, "NAME", "ein Name von unten oder alle (Vorgabe)");
+    add("-m,--implementierung", implementation, "ART",
+        "optimiert (Vorgabe), lehrbuch oder beide, s. unten");
     add("-s,--seed", seed, "N", "Startwert, 0 bis 2^64-1 (Vorgabe: aus der Uhr)");
+    add("-t,--zeitlimit", timeLimit, "SEKUNDEN",
+        "höchstens so lange je Algorithmus und Größe (Vorgabe 60), s. unten");
     add("-f,--format", format, "FORMAT", "csv (Vorgabe), json, tabelle oder xlsx");
     add("-o,--ausgabe", output, "DATEI", "Datei statt der Standardausgabe (- für sie)");
     add("-b,--bericht", report, "DATEI", "schreibt einen Bericht mit Diagrammen (HTML)");
@@ -366,7 +439,9 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         return {std::nullopt,
                 "Fehler: unbekannte Angabe " + unexpected +
                     ". Erlaubt sind --laeufe, --elemente, --vorsortierung, --algorithmus, "
-                    "--seed, --eingabe, --format, --ausgabe, --bericht, --zaehlen, --help und "
+                    "--implementierung, --seed, --zeitlimit, --eingabe, --format, --ausgabe, "
+                    "--bericht, "
+                    "--zaehlen, --help und "
                     "--version." +
                     usage,
                 ExitUsage};
@@ -399,8 +474,10 @@ ParseOutcome parseArguments(std::span<const std::string> args)
         }
         options.runs = numberIn(runs, "--laeufe", 1, core::MaxArrays, options.runs);
         if (auto sizes = listOf<int>(elements, "--elemente", [](const std::string& word) {
-                const std::optional<int> n = parseNumber<int>(word);
-                return n && *n >= 1 && *n <= MaxBatchElements ? n : std::nullopt;
+                const std::optional<std::int64_t> n = parseSize(word);
+                return n && *n >= 1 && *n <= core::MaxRunElements
+                           ? std::optional<int>(static_cast<int>(*n))
+                           : std::nullopt;
             }))
             options.sizes = *std::move(sizes);
         if (auto presorts = listOf<int>(presort, "--vorsortierung", [&](const std::string& word) {
@@ -424,6 +501,18 @@ ParseOutcome parseArguments(std::span<const std::string> args)
                 choice(algorithm, "--algorithmus", algorithmWords(), algorithmCaptions());
             k && *k > 0)
             options.algorithm = static_cast<core::Algorithm>(*k - 1);
+        if (const auto k = choice(implementation, "--implementierung", implementationWords())) {
+            if (*k < core::Implementations.size())
+                options.implementations = {core::Implementations[*k].implementation};
+            else
+                options.implementations = {core::Implementation::Optimised,
+                                           core::Implementation::Textbook};
+        }
+        for (const core::AlgorithmInfo& info : core::Algorithms)
+            if (!options.algorithm || *options.algorithm == info.algorithm)
+                for (const int n : options.sizes)
+                    if (const std::optional<std::string> why = core::cannotSort(info.algorithm, n))
+                        throw Failure("--elemente: " + *why);
         if (const std::optional<std::string> text = single(seed, "--seed")) {
             options.seed = parseNumber<std::uint64_t>(*text);
             if (!options.seed)
@@ -449,9 +538,12 @@ ParseOutcome parseArguments(std::span<const std::string> args)
             throw Failure("die Läufe und der Bericht gingen beide auf die Standardausgabe; "
                           "eines von beiden braucht eine Datei.");
         options.count = count;
+        options.timeLimitSeconds =
+            numberIn(timeLimit, "--zeitlimit", 0, 1'000'000, int(options.timeLimitSeconds));
         if (const std::int64_t timed = timedRunCount(options); timed > MaxTimedRuns)
             throw Failure("das wären " + groupedNumber(timed) +
-                          " gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen); "
+                          " gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen × "
+                          "Implementierungen); "
                           "höchstens " +
                           groupedNumber(MaxTimedRuns) +
                           " passen auf einmal in den Speicher. Weniger Läufe, Größen oder "

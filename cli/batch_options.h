@@ -2,6 +2,7 @@
 
 #include "core/array_file.h"
 #include "core/fill.h"
+#include "core/implementation.h"
 #include "core/sort_algorithms.h"
 
 #include <cstdint>
@@ -36,6 +37,8 @@ struct Options
     std::vector<core::PresortMode> presorts = {core::PresortMode::Random};
     // Empty means every algorithm ("alle").
     std::optional<core::Algorithm> algorithm;
+    // Which implementations time every algorithm, each on the same arrays, in this order.
+    std::vector<core::Implementation> implementations = {core::Implementation::Optimised};
     // Empty means one drawn from the clock.
     std::optional<std::uint64_t> seed;
     Format format = Format::Csv;
@@ -46,6 +49,9 @@ struct Options
     // The HTML report's file, "-" for standard output; empty means none.
     std::string report;
     bool count = false;
+    // How long one algorithm may take at one size, its warm-up and counted runs included, as
+    // predicted from the smaller sizes measured before; 0 for no limit.
+    std::int64_t timeLimitSeconds = 60;
     // --eingabe: the file whose arrays are measured instead of drawn ones, "-" for standard
     // input; empty for none.
     std::string input;
@@ -53,7 +59,8 @@ struct Options
     std::shared_ptr<const core::ArrayData> arrays;
 };
 
-// The most timed runs one call makes (runs x sizes x presort modes x algorithms). Each keeps a
+// The most timed runs one call makes (runs x sizes x presort modes x algorithms x
+// implementations). Each keeps a
 // record in memory until the end, and the results are written from them at once: at this
 // many, records and text take about 0.5 GB.
 inline constexpr std::int64_t MaxTimedRuns = 2'000'000;

@@ -1,6 +1,8 @@
 #include "cli/batch_output.h"
 
 #include "cli/batch_input.h"
+#include "cli/growth.h"
+#include "core/german_text.h"
 #include "core/printable_text.h"
 #include "core/run_record.h"
 
@@ -108,6 +110,22 @@ const char* algorithmName(core::Algorithm algorithm)
     return core::algorithmInfo(algorithm).name;
 }
 
+const char* implementationName(core::Implementation implementation)
+{
+    return core::implementationInfo(implementation).name;
+}
+
+// The algorithm's caption, and the implementation's where the runs are not all optimised:
+// "Quick-Sort (Lehrbuch)".
+std::string seriesName(const Options& options, core::Algorithm algorithm,
+                       core::Implementation implementation)
+{
+    std::string name = core::algorithmInfo(algorithm).caption;
+    if (options.implementations != std::vector{core::Implementation::Optimised})
+        name += std::string(" (") + core::implementationInfo(implementation).caption + ")";
+    return name;
+}
+
 std::string algorithmSetting(const Options& options)
 {
     return options.algorithm ? algorithmName(*options.algorithm) : "alle";
@@ -136,7 +154,11 @@ std::string toJson(const BatchResult& result)
         text += ", \"seed\": " + std::to_string(result.seed);
     else
         text += ", \"seed\": null, \"eingabe\": " + jsonString(core::printableText(options.input));
-    text += std::string(", \"zaehlen\": ") + (options.count ? "true" : "false") + "},\n";
+    text += std::string(", \"zaehlen\": ") + (options.count ? "true" : "false");
+    text += ", \"implementierung\": [";
+    for (std::size_t k = 0; k < options.implementations.size(); ++k)
+        text += (k == 0 ? "" : ", ") + jsonString(implementationName(options.implementations[k]));
+    text += "]},\n";
 
     text += "  \"laeufe\": [";
     for (std::size_t k = 0; k < result.records.size(); ++k) {
@@ -144,6 +166,7 @@ std::string toJson(const BatchResult& result)
         text += k == 0 ? "\n    {" : ",\n    {";
         text += "\"lauf\": " + std::to_string(r.run);
         text += ", \"algorithmus\": " + jsonString(algorithmName(r.algorithm));
+        text += ", \"implementierung\": " + jsonString(implementationName(r.implementation));
         text += ", \"vorsortierung\": " + jsonString(core::presortWord(r.presort));
         text += ", \"elemente\": " + std::to_string(r.elements);
         text += ", \"start\": " + jsonString(core::isoLocalTime(r.start));
@@ -164,6 +187,7 @@ std::string toJson(const BatchResult& result)
         text += "\"vorsortierung\": " + jsonString(core::presortWord(s.presort));
         text += ", \"elemente\": " + std::to_string(s.elements);
         text += ", \"algorithmus\": " + jsonString(algorithmName(s.algorithm));
+        text += ", \"implementierung\": " + jsonString(implementationName(s.implementation));
         text += ", \"minimum_us\": " + core::microseconds(s.durations.minimum);
         text += ", \"unteres_quartil_us\": " + core::microseconds(s.lowerQuartile);
         text += ", \"median_us\": " + core::microseconds(s.durations.median);
@@ -182,10 +206,42 @@ std::string toJson(const BatchResult& result)
         text += k == 0 ? "\n    {" : ",\n    {";
         text += "\"vorsortierung\": " + jsonString(core::presortWord(g.presort));
         text += ", \"algorithmus\": " + jsonString(algorithmName(g.algorithm));
+        text += ", \"implementierung\": " + jsonString(implementationName(g.implementation));
         text += ", \"exponent\": " + core::fixedNumber(g.exponent, 3);
+        const auto local = [](const std::vector<LocalGrowth>& list) {
+            std::string out = "[";
+            for (std::size_t k = 0; k < list.size(); ++k)
+                out += std::string(k == 0 ? "" : ", ") +
+                       "{\"von\": " + std::to_string(list[k].from) +
+                       ", \"bis\": " + std::to_string(list[k].to) +
+                       ", \"exponent\": " + core::fixedNumber(list[k].exponent, 3) + "}";
+            return out + "]";
+        };
+        text += ", \"lokal\": " + local(g.local);
+        if (options.count) {
+            const auto fit = [](const std::optional<double>& k) {
+                return k ? core::fixedNumber(*k, 3) : std::string("null");
+            };
+            text += ", \"vergleiche_exponent\": " + fit(g.comparisonExponent);
+            text += ", \"vergleiche_lokal\": " + local(g.comparisonLocal);
+            text += ", \"vertauschungen_exponent\": " + fit(g.exchangeExponent);
+            text += ", \"vertauschungen_lokal\": " + local(g.exchangeLocal);
+        }
         text += "}";
     }
-    text += result.growth.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    text += result.growth.empty() ? "],\n" : "\n  ],\n";
+    text += "  \"ausgelassen\": [";
+    for (std::size_t k = 0; k < result.skipped.size(); ++k) {
+        const Skipped& s = result.skipped[k];
+        text += k == 0 ? "\n    {" : ",\n    {";
+        text += "\"vorsortierung\": " + jsonString(core::presortWord(s.presort));
+        text += ", \"elemente\": " + std::to_string(s.elements);
+        text += ", \"algorithmus\": " + jsonString(algorithmName(s.algorithm));
+        text += ", \"implementierung\": " + jsonString(implementationName(s.implementation));
+        text += ", \"geschaetzt_s\": " + core::fixedNumber(s.estimate / 1e9, 3);
+        text += "}";
+    }
+    text += result.skipped.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return text;
 }
 
@@ -193,9 +249,10 @@ std::string toTable(const BatchResult& result)
 {
     const Options& options = result.options;
     std::vector<TextTable::Column> columns = {
-        {"Lauf", true},        {"Algorithmus", false}, {"Vorsortierung", false},
-        {"Elemente", true},    {"Start", false},       {"Ende", false},
-        {"Dauer in µs", true}, {"sortiert", false},    {"gleiche Werte", false}};
+        {"Lauf", true},           {"Algorithmus", false}, {"Implementierung", false},
+        {"Vorsortierung", false}, {"Elemente", true},     {"Start", false},
+        {"Ende", false},          {"Dauer in µs", true},  {"sortiert", false},
+        {"gleiche Werte", false}};
     if (options.count) {
         columns.push_back({"Vergleiche", true});
         columns.push_back({"Vertauschungen", true});
@@ -204,6 +261,7 @@ std::string toTable(const BatchResult& result)
     for (const RunRecord& r : result.records) {
         std::vector<std::string> row = {std::to_string(r.run),
                                         core::algorithmInfo(r.algorithm).caption,
+                                        implementationName(r.implementation),
                                         core::presortWord(r.presort),
                                         std::to_string(r.elements),
                                         core::isoLocalTime(r.start),
@@ -225,6 +283,21 @@ std::string growthText(double exponent)
     return "wächst wie n^" + germanDecimal(core::fixedNumber(exponent, 2));
 }
 
+std::string localGrowthText(const LocalGrowth& local)
+{
+    return "n^" + germanDecimal(core::fixedNumber(local.exponent, 2)) + " von " +
+           core::germanNumber(local.from, 0) + " bis " + core::germanNumber(local.to, 0);
+}
+
+std::string skippedText(const Options& options, const Skipped& skipped)
+{
+    return "Ausgelassen: " + seriesName(options, skipped.algorithm, skipped.implementation) +
+           " bei " + core::germanNumber(skipped.elements, 0) + " Elementen (" +
+           core::presortWord(skipped.presort) + "): geschätzt " + roughDuration(skipped.estimate) +
+           ", mehr als das Zeitlimit von " + roughDuration(double(options.timeLimitSeconds) * 1e9) +
+           ".\n";
+}
+
 std::string summaryText(const BatchResult& result)
 {
     const Options& options = result.options;
@@ -239,14 +312,22 @@ std::string summaryText(const BatchResult& result)
                              {"Median", true},
                              {"Mittelwert", true},
                              {"Maximum", true}});
+            bool measured = false;
             for (const AlgorithmSummary& s : result.summaries)
-                if (s.presort == presort && s.elements == n)
-                    table.add({core::algorithmInfo(s.algorithm).caption,
+                if (s.presort == presort && s.elements == n) {
+                    measured = true;
+                    table.add({seriesName(options, s.algorithm, s.implementation),
                                germanDecimal(core::microseconds(s.durations.minimum)),
                                germanDecimal(core::microseconds(s.durations.median)),
                                germanDecimal(core::microseconds(s.durations.mean)),
                                germanDecimal(core::microseconds(s.durations.maximum))});
-            text += table.render();
+                }
+            if (measured)
+                text += table.render();
+            for (const Skipped& s : result.skipped)
+                if (s.presort == presort && s.elements == n)
+                    text += seriesName(options, s.algorithm, s.implementation) +
+                            ": ausgelassen, geschätzt " + roughDuration(s.estimate) + "\n";
         }
         if (result.growth.empty())
             continue;
@@ -255,10 +336,26 @@ std::string summaryText(const BatchResult& result)
         text += "Wachstum der Mediandauer mit n (" + std::string(core::presortWord(presort)) +
                 ", " + std::to_string(*smallest) + " bis " + std::to_string(*largest) +
                 " Elemente):\n";
-        TextTable table({{"Algorithmus", false}, {"Mediandauer", false}});
+        std::vector<TextTable::Column> columns = {
+            {"Algorithmus", false}, {"Mediandauer", false}, {"im größten Abschnitt", false}};
+        if (options.count) {
+            columns.push_back({"Vergleiche", false});
+            columns.push_back({"Vertauschungen", false});
+        }
+        TextTable table(std::move(columns));
+        const auto lastInterval = [](const std::vector<LocalGrowth>& local) {
+            return local.empty() ? std::string("–") : localGrowthText(local.back());
+        };
         for (const Growth& g : result.growth)
-            if (g.presort == presort)
-                table.add({core::algorithmInfo(g.algorithm).caption, growthText(g.exponent)});
+            if (g.presort == presort) {
+                std::vector<std::string> row = {seriesName(options, g.algorithm, g.implementation),
+                                                growthText(g.exponent), lastInterval(g.local)};
+                if (options.count) {
+                    row.push_back(lastInterval(g.comparisonLocal));
+                    row.push_back(lastInterval(g.exchangeLocal));
+                }
+                table.add(std::move(row));
+            }
         text += table.render();
     }
     return text;

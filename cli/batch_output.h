@@ -24,6 +24,13 @@ std::string toTable(const BatchResult& result);
 // duration; then per presort mode how the median grows with n; for people.
 std::string summaryText(const BatchResult& result);
 
+// The line that says an algorithm was left out at a size, and why: "Ausgelassen: Bubble-Sort
+// bei 100.000 Elementen (zufall): geschätzt 3 h 20 min, mehr als das Zeitlimit von 60 s."
+std::string skippedText(const Options& options, const Skipped& skipped);
+
+// "n^1,97 von 10.000 bis 100.000"
+std::string localGrowthText(const LocalGrowth& local);
+
 // "wächst wie n^1,98"
 std::string growthText(double exponent);
 

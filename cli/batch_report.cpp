@@ -1,6 +1,7 @@
 #include "cli/batch_report.h"
 
 #include "cli/batch_input.h"
+#include "cli/growth.h"
 #include "core/german_text.h"
 #include "core/printable_text.h"
 #include "core/run_record.h"
@@ -312,6 +313,12 @@ std::vector<core::Algorithm> measured(const BatchResult& result)
     return algorithms;
 }
 
+// The implementation whose runs the charts show: the first measured.
+Implementation primary(const BatchResult& result)
+{
+    return result.options.implementations.front();
+}
+
 std::vector<int> sortedSizes(const Options& options)
 {
     std::vector<int> sizes = options.sizes;
@@ -319,84 +326,234 @@ std::vector<int> sortedSizes(const Options& options)
     return sizes;
 }
 
-// The median duration of every algorithm over n on both logarithmic axes, one line each, and
-// a legend with the growth exponents, slowest first as the lines end on the right.
-std::string growthChart(const BatchResult& result, core::PresortMode presort)
+// A count on a logarithmic axis, short: "100.000", "10 Mio.", "1 Mrd."
+std::string countTick(double value)
+{
+    if (value >= 1e9)
+        return trimmedNumber(germanNumber(value / 1e9, 1)) + " Mrd.";
+    if (value >= 1e7)
+        return trimmedNumber(germanNumber(value / 1e6, 1)) + " Mio.";
+    return germanNumber(value, 0);
+}
+
+// Per presort mode, size and algorithm the factor by which the optimised runs are faster than
+// the textbook ones (median over median).
+std::string machineTable(const BatchResult& result)
+{
+    const Options& options = result.options;
+    const std::vector<int> sizes = sortedSizes(options);
+    std::string html = "<h2>Was die Maschine herausholt</h2>\n<p class=\"note\">Mediandauer "
+                       "der Lehrbuch-Implementierung geteilt durch die der optimierten, auf "
+                       "denselben Feldern: so viel schneller macht die Technik (Vektorbefehle, "
+                       "Caches, Sprungvorhersage) denselben Algorithmus.</p>\n";
+    for (const core::PresortMode presort : options.presorts) {
+        if (options.presorts.size() > 1)
+            html += std::string("<h3>") + presortCaption(presort) + "</h3>\n";
+        html += "<table class=\"machine\">\n<thead><tr><th>Algorithmus</th>";
+        for (const int n : sizes)
+            html += "<th class=\"n\">" + germanNumber(n, 0) + "</th>";
+        html += "</tr></thead>\n<tbody>\n";
+        for (const core::Algorithm algorithm : measured(result)) {
+            html += "<tr><td class=\"name\">" + escape(caption(algorithm)) + "</td>";
+            for (const int n : sizes) {
+                const AlgorithmSummary* fast =
+                    result.summary(presort, n, algorithm, Implementation::Optimised);
+                const AlgorithmSummary* plain =
+                    result.summary(presort, n, algorithm, Implementation::Textbook);
+                html += "<td class=\"n\">" +
+                        (fast && plain && fast->durations.median > 0
+                             ? escape(germanNumber(double(plain->durations.median) /
+                                                       double(fast->durations.median),
+                                                   1) +
+                                      "×")
+                             : std::string("–")) +
+                        "</td>";
+            }
+            html += "</tr>\n";
+        }
+        html += "</tbody>\n</table>\n";
+    }
+    return html;
+}
+
+// What a log-log chart over n shows of each algorithm's summaries.
+struct LogLogChart
+{
+    std::string title;
+    std::string yLabel;
+    // The value drawn; nothing or 0 leaves the point out.
+    std::function<double(const AlgorithmSummary&)> value;
+    std::function<std::string(double)> tick;
+    // The intervals whose exponent the legend shows, the largest one's.
+    std::function<const std::vector<LocalGrowth>*(const Growth&)> local;
+    // Only one implementation's points: counts are the definition's in either.
+    bool primaryOnly = false;
+    // Dashed reference lines for n, n log2 n and n^2.
+    bool guides = false;
+    // Where one array of n elements fills each data cache.
+    std::vector<DataCache> caches;
+};
+
+// Every algorithm's values over n on both logarithmic axes, one line per algorithm and
+// implementation (the textbook one dashed in the same colour and marker), and a legend with
+// the exponent of each line's largest interval, slowest first as the lines end on the right.
+std::string logLogChart(const BatchResult& result, core::PresortMode presort,
+                        const LogLogChart& chart)
 {
     const std::vector<int> sizes = sortedSizes(result.options);
     const std::vector<core::Algorithm> algorithms = measured(result);
+    std::vector<Implementation> implementations = result.options.implementations;
+    if (chart.primaryOnly)
+        implementations.resize(1);
     double lowest = 0;
     double highest = 0;
     for (const AlgorithmSummary& s : result.summaries) {
-        const double median = double(s.durations.median);
-        if (s.presort != presort || !(median > 0))
+        const double v = chart.value(s);
+        if (s.presort != presort || !(v > 0) ||
+            std::find(implementations.begin(), implementations.end(), s.implementation) ==
+                implementations.end())
             continue;
-        lowest = lowest > 0 ? std::min(lowest, median) : median;
-        highest = std::max(highest, median);
+        lowest = lowest > 0 ? std::min(lowest, v) : v;
+        highest = std::max(highest, v);
     }
     if (!(lowest > 0))
-        return "<p>Keine Dauer über 0 ns gemessen; für eine logarithmische Achse fehlt ein "
-               "Wert.</p>\n";
+        return "<p>Kein Wert über 0; für eine logarithmische Achse fehlt einer.</p>\n";
+    const auto guide = [](int kind, double n) {
+        return kind == 0 ? n : kind == 1 ? n * std::log2(n) : n * n;
+    };
+    if (chart.guides) {
+        highest = std::max(highest, guide(2, sizes.back()));
+        lowest = std::min(lowest, guide(0, sizes.front()));
+    }
 
     constexpr double Left = 96;
     constexpr double Right = 610;
     constexpr double Top = 16;
     constexpr double Bottom = 392;
-    Svg svg(900, 446,
-            std::string("Mediandauer je Lauf über der Elementzahl, ") + presortCaption(presort));
+    Svg svg(900, 446, chart.title);
     const LogAxis x(double(sizes.front()), double(sizes.back()), Left, Right);
     const LogAxis y(lowest, highest, Bottom, Top);
     logGrid(svg, x, true, Top, Bottom, [](double n) { return germanNumber(n, 0); });
-    logGrid(svg, y, false, Left, Right,
-            [](double ns) { return durationTick(ns, durationUnit(ns)); });
+    logGrid(svg, y, false, Left, Right, chart.tick);
     svg.rect(Left, Top, Right - Left, Bottom - Top, "none",
              std::string(" stroke=\"") + AxisColour + "\" stroke-width=\"1\"");
     svg.text((Left + Right) / 2, Bottom + 42, "Elemente je Feld (n), logarithmisch", "middle");
-    svg.text(22, (Top + Bottom) / 2, "Mediandauer je Lauf, logarithmisch", "middle",
+    svg.text(22, (Top + Bottom) / 2, chart.yLabel, "middle",
              " transform=\"rotate(-90 22 " + at((Top + Bottom) / 2) + ")\"");
+
+    const double xFrom = std::pow(10.0, x.firstDecade);
+    const double xTo = std::pow(10.0, x.lastDecade);
+    for (const DataCache& cache : chart.caches) {
+        const double n = double(cache.bytes) / 4;
+        if (n < xFrom || n > xTo)
+            continue;
+        svg.line(x(n), Top, x(n), Bottom, "#7a7a7a", 1,
+                 " stroke-dasharray=\"2 3\" shape-rendering=\"crispEdges\" class=\"cache\"");
+        svg.text(x(n) + 3, Top + 14 + 14 * double(cache.level - 1),
+                 "L" + std::to_string(cache.level), "start",
+                 " font-size=\"12\" fill=\"#555555\" class=\"cache-label\"");
+    }
+    if (chart.guides) {
+        constexpr std::array<const char*, 3> Names = {"n", "n·log₂ n", "n²"};
+        for (int kind = 0; kind < 3; ++kind) {
+            std::string points;
+            // Clipped to the plot: drawn over the sizes from the first whose value shows.
+            std::vector<double> along;
+            for (int k = 0; k <= 40; ++k)
+                along.push_back(xFrom * std::pow(xTo / xFrom, k / 40.0));
+            double lastX = 0;
+            double lastY = 0;
+            for (const double n : along) {
+                const double v = guide(kind, n);
+                if (v < std::pow(10.0, y.firstDecade) || v > std::pow(10.0, y.lastDecade))
+                    continue;
+                lastX = x(n);
+                lastY = y(v);
+                points += at(lastX) + "," + at(lastY) + " ";
+            }
+            if (points.empty())
+                continue;
+            points.pop_back();
+            svg.raw("<polyline points=\"" + points +
+                    "\" fill=\"none\" stroke=\"#888888\" stroke-width=\"1.2\" "
+                    "stroke-dasharray=\"6 4\" class=\"guide\"/>\n");
+            svg.text(lastX - 4, lastY - 6, escape(Names[static_cast<std::size_t>(kind)]), "end",
+                     " font-size=\"12\" fill=\"#555555\" class=\"guide-label\"");
+        }
+    }
 
     struct Entry
     {
         core::Algorithm algorithm;
+        Implementation implementation;
         double last;
     };
     std::vector<Entry> legend;
+    const auto dashes = [](Implementation implementation) {
+        return implementation == Implementation::Textbook ? std::string(" stroke-dasharray=\"7 4\"")
+                                                          : std::string();
+    };
     for (const core::Algorithm algorithm : algorithms) {
-        std::string points;
-        double last = 0;
-        std::vector<std::pair<double, double>> markers;
-        for (const int n : sizes) {
-            const AlgorithmSummary* s = result.summary(presort, n, algorithm);
-            if (!s || !(s->durations.median > 0))
+        for (const Implementation implementation : implementations) {
+            std::string points;
+            double last = 0;
+            std::vector<std::pair<double, double>> markers;
+            for (const int n : sizes) {
+                const AlgorithmSummary* s = result.summary(presort, n, algorithm, implementation);
+                if (!s || !(chart.value(*s) > 0))
+                    continue;
+                last = chart.value(*s);
+                markers.emplace_back(x(n), y(last));
+                points += at(x(n)) + "," + at(y(last)) + " ";
+            }
+            if (points.empty())
                 continue;
-            last = double(s->durations.median);
-            markers.emplace_back(x(n), y(last));
-            points += at(x(n)) + "," + at(y(last)) + " ";
-        }
-        if (!points.empty())
             points.pop_back();
-        svg.raw("<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
-                style(algorithm).colour +
-                "\" stroke-width=\"2.2\" stroke-linejoin=\"round\" class=\"series\"/>\n");
-        for (const auto& [px, py] : markers)
-            marker(svg, style(algorithm).marker, px, py, style(algorithm).colour);
-        legend.push_back({algorithm, last});
+            svg.raw("<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
+                    style(algorithm).colour + "\" stroke-width=\"2.2\" stroke-linejoin=\"round\"" +
+                    dashes(implementation) + " class=\"series\"/>\n");
+            for (const auto& [px, py] : markers)
+                marker(svg, style(algorithm).marker, px, py, style(algorithm).colour);
+            legend.push_back({algorithm, implementation, last});
+        }
     }
 
-    std::stable_sort(legend.begin(), legend.end(),
-                     [](const Entry& a, const Entry& b) { return a.last > b.last; });
-    constexpr double LegendLeft = 632;
-    svg.text(LegendLeft, Top + 12, "Algorithmus", "start", " font-weight=\"bold\"");
-    svg.text(896, Top + 12, "wächst wie", "end", " font-weight=\"bold\"");
-    for (std::size_t k = 0; k < legend.size(); ++k) {
-        const core::Algorithm algorithm = legend[k].algorithm;
-        const double row = Top + 38 + 26 * double(k);
-        svg.line(LegendLeft, row - 4.5, LegendLeft + 26, row - 4.5, style(algorithm).colour, 2.2);
-        marker(svg, style(algorithm).marker, LegendLeft + 13, row - 4.5, style(algorithm).colour);
-        svg.text(LegendLeft + 34, row, escape(caption(algorithm)));
-        svg.text(896, row, exponentMarkup(result.exponent(presort, algorithm)), "end",
-                 " font-size=\"14\"");
+    // Slowest first, each algorithm's lines together.
+    std::vector<core::Algorithm> order;
+    {
+        std::vector<Entry> byLast = legend;
+        std::stable_sort(byLast.begin(), byLast.end(),
+                         [](const Entry& a, const Entry& b) { return a.last > b.last; });
+        for (const Entry& e : byLast)
+            if (std::find(order.begin(), order.end(), e.algorithm) == order.end())
+                order.push_back(e.algorithm);
     }
+    constexpr double LegendLeft = 632;
+    const bool both = implementations.size() > 1;
+    const double rowHeight = both ? 19 : 26;
+    svg.text(LegendLeft, Top + 12, "Algorithmus", "start", " font-weight=\"bold\"");
+    svg.text(896, Top + 12, "zuletzt", "end", " font-weight=\"bold\"");
+    double row = Top + 38;
+    for (const core::Algorithm algorithm : order)
+        for (const Entry& e : legend) {
+            if (e.algorithm != algorithm)
+                continue;
+            const bool textbook = both && e.implementation == Implementation::Textbook;
+            svg.line(LegendLeft, row - 4.5, LegendLeft + 26, row - 4.5, style(algorithm).colour,
+                     2.2, dashes(e.implementation));
+            marker(svg, style(algorithm).marker, LegendLeft + 13, row - 4.5,
+                   style(algorithm).colour);
+            svg.text(LegendLeft + 34, row, textbook ? "Lehrbuch" : escape(caption(algorithm)),
+                     "start", textbook ? " font-style=\"italic\"" : "");
+            const Growth* g = result.growthOf(presort, algorithm, e.implementation);
+            const std::vector<LocalGrowth>* local = g ? chart.local(*g) : nullptr;
+            svg.text(896, row,
+                     exponentMarkup(local && !local->empty()
+                                        ? std::optional<double>(local->back().exponent)
+                                        : std::nullopt),
+                     "end", " font-size=\"14\"");
+            row += rowHeight;
+        }
     return svg.finish();
 }
 
@@ -511,6 +668,8 @@ th, td { padding: 3px 7px; border-bottom: 1px solid #dddddd; text-align: left; v
 th { border-bottom: 2px solid #888888; }
 td.n, th.n { text-align: right; }
 td.n, td.name { white-space: nowrap; }
+td.skipped { color: #666666; font-style: italic; }
+span.from { color: #777777; font-size: 11px; }
 h2, h3, figcaption { break-after: avoid; page-break-after: avoid; }
 dl.settings { display: grid; grid-template-columns: max-content auto; gap: 3px 16px; margin: 0; }
 dl.settings dt { font-weight: bold; }
@@ -565,14 +724,70 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
         html += "<div class=\"chart\">\n";
         if (options.presorts.size() > 1)
             html += std::string("<h3>") + presortCaption(presort) + "</h3>\n";
-        html += growthChart(result, presort);
+        LogLogChart chart{std::string("Mediandauer je Lauf über der Elementzahl, ") +
+                              presortCaption(presort),
+                          "Mediandauer je Lauf, logarithmisch",
+                          [](const AlgorithmSummary& s) { return double(s.durations.median); },
+                          [](double ns) { return durationTick(ns, durationUnit(ns)); },
+                          [](const Growth& g) { return &g.local; },
+                          false,
+                          false,
+                          context.machine.caches};
+        html += logLogChart(result, presort, chart);
+        std::string leftOut;
+        for (const Skipped& skipped : result.skipped)
+            if (skipped.presort == presort)
+                leftOut += std::string(leftOut.empty() ? "" : "; ") + caption(skipped.algorithm) +
+                           (options.implementations.size() > 1
+                                ? std::string(" (") +
+                                      core::implementationInfo(skipped.implementation).caption + ")"
+                                : std::string()) +
+                           " bei " + germanNumber(skipped.elements, 0) +
+                           ": ausgelassen, geschätzt " + roughDuration(skipped.estimate);
+        if (!leftOut.empty())
+            html += "<p class=\"note\">Über dem Zeitlimit von " +
+                    escape(roughDuration(double(options.timeLimitSeconds) * 1e9)) + ": " +
+                    escape(leftOut) + ".</p>\n";
         html += "</div>\n";
+        if (options.count) {
+            html += "<div class=\"chart\">\n<h3>Vergleiche je Lauf über n" +
+                    std::string(options.presorts.size() > 1
+                                    ? std::string(", ") + presortCaption(presort)
+                                    : std::string()) +
+                    "</h3>\n";
+            LogLogChart counts{std::string("Vergleiche je Lauf über der Elementzahl, ") +
+                                   presortCaption(presort),
+                               "Vergleiche je Lauf (Median), logarithmisch",
+                               [](const AlgorithmSummary& s) { return s.comparisons; },
+                               countTick,
+                               [](const Growth& g) { return &g.comparisonLocal; },
+                               true,
+                               true,
+                               {}};
+            html += logLogChart(result, presort, counts);
+            html += "</div>\n";
+        }
     }
     html +=
         "<p class=\"note\">Beide Achsen sind logarithmisch: wächst die Dauer wie n<sup>k</sup>, "
-        "wird daraus eine Gerade mit der Steigung k. Der Exponent ist die Steigung der "
-        "Ausgleichsgeraden durch die Mediane: 1 heißt linear, 2 quadratisch, n·log n liegt "
-        "knapp über 1. Für einen Exponenten braucht es mindestens zwei Größen.</p>\n";
+        "wird daraus eine Gerade mit der Steigung k. Die Legende nennt die Steigung zwischen "
+        "den beiden größten gemessenen Größen, die Tabelle unten die zwischen allen "
+        "benachbarten: 1 heißt linear, 2 quadratisch, n·log n liegt knapp über 1. Bei kleinen "
+        "n überwiegen feste Kosten, und wo ein Feld nicht mehr in einen Cache passt (L1, L2, "
+        "L3, gestrichelt), wird jeder Zugriff teurer; erst darüber zeigt die Zeit die Klasse "
+        "des Algorithmus." +
+        std::string(options.implementations.size() > 1
+                        ? " Gestrichelt in derselben Farbe: die Lehrbuch-Implementierung, was "
+                          "der Algorithmus selbst kostet; durchgezogen die optimierte, was diese "
+                          "Maschine daraus macht."
+                        : "") +
+        (options.count ? " Die Vergleiche zählt die Lehrbuch-Fassung; ihr Wachstum hängt "
+                         "nicht von der Maschine ab. Die grauen Linien zeigen n, n·log₂ n "
+                         "und n²."
+                       : "") +
+        "</p>\n";
+    if (options.implementations.size() > 1)
+        html += machineTable(result);
 
     html +=
         "<header class=\"part\"><h2>Die Algorithmen je Größe</h2>\n<p class=\"note\">Je "
@@ -583,7 +798,8 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
         for (const int n : sizes) {
             std::vector<const AlgorithmSummary*> rows;
             for (const core::Algorithm algorithm : algorithms)
-                if (const AlgorithmSummary* s = result.summary(presort, n, algorithm))
+                if (const AlgorithmSummary* s =
+                        result.summary(presort, n, algorithm, primary(result)))
                     rows.push_back(s);
             std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
                 return a->durations.median < b->durations.median;
@@ -666,6 +882,15 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
     html +=
         item("Algorithmen", escape(options.algorithm ? std::string(caption(*options.algorithm))
                                                      : "alle neun, jeder auf denselben Feldern"));
+    html += item("Implementierung",
+                 options.implementations.size() > 1
+                     ? "optimiert und Lehrbuch, jede auf denselben Feldern"
+                     : escape(core::implementationInfo(options.implementations.front()).caption));
+    html += item("Zeitlimit",
+                 options.timeLimitSeconds > 0
+                     ? escape(roughDuration(double(options.timeLimitSeconds) * 1e9) +
+                              " je Algorithmus und Größe, geschätzt aus den kleineren Größen")
+                     : "keines");
     html += item("Gezählt", options.count ? "Vergleiche und Vertauschungen, in eigenen Läufen"
                                           : "nichts (ohne --zaehlen)");
     html += item("Prüfungen",
@@ -687,40 +912,79 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
         html += item("Programm", escape("sortierstatistik-batch " + machine.version));
     html += "</dl>\n";
 
-    html += "<header class=\"part\"><h2>Alle Werte</h2>\n<p class=\"note\">Dauer je Lauf in "
-            "Mikrosekunden. Die einzelnen Läufe schreibt <code>--ausgabe</code> (CSV, JSON oder "
-            "xlsx).</p></header>\n";
+    html +=
+        "<header class=\"part\"><h2>Alle Werte</h2>\n<p class=\"note\">Dauer je Lauf in "
+        "Mikrosekunden. „wächst seit“ ist die Steigung von der nächstkleineren gemessenen Größe "
+        "bis hierher, für die Dauer und, gezählt, für Vergleiche und Vertauschungen. Die "
+        "einzelnen Läufe schreibt <code>--ausgabe</code> (CSV, JSON oder xlsx).</p>"
+        "</header>\n";
     html += "<table>\n<thead><tr><th>Vorsortierung</th><th class=\"n\">Elemente</th>"
-            "<th>Algorithmus</th><th class=\"n\">Minimum</th><th class=\"n\">unteres "
+            "<th>Algorithmus</th>";
+    const bool namesImplementation =
+        options.implementations != std::vector{Implementation::Optimised};
+    if (namesImplementation)
+        html += "<th>Implementierung</th>";
+    html += "<th class=\"n\">Minimum</th><th class=\"n\">unteres "
             "Quartil</th><th class=\"n\">Median</th><th class=\"n\">Mittelwert</th><th "
             "class=\"n\">oberes Quartil</th><th class=\"n\">Maximum</th><th class=\"n\">wächst "
-            "wie</th>";
+            "seit</th>";
     if (options.count)
-        html += "<th class=\"n\">Vergleiche (Median)</th><th class=\"n\">Vertauschungen "
-                "(Median)</th>";
+        html += "<th class=\"n\">Vergleiche (Median)</th><th class=\"n\">wächst seit</th>"
+                "<th class=\"n\">Vertauschungen (Median)</th><th class=\"n\">wächst seit</th>";
     html += "</tr></thead>\n<tbody>\n";
     for (const core::PresortMode presort : options.presorts)
         for (const int n : sizes)
-            for (const core::Algorithm algorithm : algorithms) {
-                const AlgorithmSummary* s = result.summary(presort, n, algorithm);
-                if (!s)
-                    continue;
-                const std::optional<double> k = result.exponent(presort, algorithm);
-                html += std::string("<tr><td class=\"name\">") + presortCaption(presort) +
-                        "</td><td class=\"n\">" + germanNumber(n, 0) + "</td><td class=\"name\">" +
-                        escape(caption(algorithm)) + "</td><td class=\"n\">" +
-                        micro(double(s->durations.minimum)) + "</td><td class=\"n\">" +
-                        micro(s->lowerQuartile) + "</td><td class=\"n\">" +
-                        micro(double(s->durations.median)) + "</td><td class=\"n\">" +
-                        micro(s->durations.mean) + "</td><td class=\"n\">" +
-                        micro(s->upperQuartile) + "</td><td class=\"n\">" +
-                        micro(double(s->durations.maximum)) + "</td><td class=\"n\">" +
-                        (k ? "n<sup>" + germanNumber(*k, 2) + "</sup>" : "–") + "</td>";
-                if (options.count)
-                    html += "<td class=\"n\">" + germanNumber(s->comparisons, 0) +
-                            "</td><td class=\"n\">" + germanNumber(s->exchanges, 0) + "</td>";
-                html += "</tr>\n";
-            }
+            for (const core::Algorithm algorithm : algorithms)
+                for (const Implementation implementation : options.implementations) {
+                    const AlgorithmSummary* s =
+                        result.summary(presort, n, algorithm, implementation);
+                    const Growth* g = result.growthOf(presort, algorithm, implementation);
+                    // The exponent of the interval that ends at n.
+                    const auto into = [n](const std::vector<LocalGrowth>* local) {
+                        if (local)
+                            for (const LocalGrowth& l : *local)
+                                if (l.to == n)
+                                    return "n<sup>" + germanNumber(l.exponent, 2) +
+                                           "</sup> <span class=\"from\">ab " +
+                                           germanNumber(l.from, 0) + "</span>";
+                        return std::string("–");
+                    };
+                    const auto skipped = std::find_if(
+                        result.skipped.begin(), result.skipped.end(), [&](const Skipped& k) {
+                            return k.presort == presort && k.elements == n &&
+                                   k.algorithm == algorithm && k.implementation == implementation;
+                        });
+                    if (!s && skipped == result.skipped.end())
+                        continue;
+                    html += std::string("<tr><td class=\"name\">") + presortCaption(presort) +
+                            "</td><td class=\"n\">" + germanNumber(n, 0) +
+                            "</td><td class=\"name\">" + escape(caption(algorithm)) + "</td>";
+                    if (namesImplementation)
+                        html += std::string("<td class=\"name\">") +
+                                core::implementationInfo(implementation).caption + "</td>";
+                    if (!s) {
+                        html +=
+                            "<td colspan=\"" + std::to_string(options.count ? 11 : 7) +
+                            "\" class=\"skipped\">" +
+                            escape("ausgelassen: geschätzt " + roughDuration(skipped->estimate)) +
+                            "</td></tr>\n";
+                        continue;
+                    }
+                    html += "<td class=\"n\">" + micro(double(s->durations.minimum)) +
+                            "</td><td class=\"n\">" + micro(s->lowerQuartile) +
+                            "</td><td class=\"n\">" + micro(double(s->durations.median)) +
+                            "</td><td class=\"n\">" + micro(s->durations.mean) +
+                            "</td><td class=\"n\">" + micro(s->upperQuartile) +
+                            "</td><td class=\"n\">" + micro(double(s->durations.maximum)) +
+                            "</td><td class=\"n\">" + into(g ? &g->local : nullptr) + "</td>";
+                    if (options.count)
+                        html += "<td class=\"n\">" + germanNumber(s->comparisons, 0) +
+                                "</td><td class=\"n\">" + into(g ? &g->comparisonLocal : nullptr) +
+                                "</td><td class=\"n\">" + germanNumber(s->exchanges, 0) +
+                                "</td><td class=\"n\">" + into(g ? &g->exchangeLocal : nullptr) +
+                                "</td>";
+                    html += "</tr>\n";
+                }
     html += "</tbody>\n</table>\n</body>\n</html>\n";
     return html;
 }

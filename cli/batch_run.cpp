@@ -1,7 +1,6 @@
 #include "cli/batch_run.h"
 
 #include "cli/growth.h"
-#include "core/array_store.h"
 #include "core/random.h"
 #include "core/shapes.h"
 #include "core/sort_counting.h"
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ranges>
 
 namespace batch {
 
@@ -34,22 +34,31 @@ bool BatchResult::allChecksPassed() const
 }
 
 const AlgorithmSummary* BatchResult::summary(core::PresortMode presort, int elements,
-                                             core::Algorithm algorithm) const
+                                             core::Algorithm algorithm,
+                                             Implementation implementation) const
 {
     const auto at =
         std::find_if(summaries.begin(), summaries.end(), [&](const AlgorithmSummary& s) {
-            return s.presort == presort && s.elements == elements && s.algorithm == algorithm;
+            return s.presort == presort && s.elements == elements && s.algorithm == algorithm &&
+                   s.implementation == implementation;
         });
     return at == summaries.end() ? nullptr : &*at;
 }
 
-std::optional<double> BatchResult::exponent(core::PresortMode presort,
-                                            core::Algorithm algorithm) const
+const Growth* BatchResult::growthOf(core::PresortMode presort, core::Algorithm algorithm,
+                                    Implementation implementation) const
 {
     for (const Growth& g : growth)
-        if (g.presort == presort && g.algorithm == algorithm)
-            return g.exponent;
-    return std::nullopt;
+        if (g.presort == presort && g.algorithm == algorithm && g.implementation == implementation)
+            return &g;
+    return nullptr;
+}
+
+std::optional<double> BatchResult::exponent(core::PresortMode presort, core::Algorithm algorithm,
+                                            Implementation implementation) const
+{
+    const Growth* g = growthOf(presort, algorithm, implementation);
+    return g ? std::optional<double>(g->exponent) : std::nullopt;
 }
 
 std::vector<core::Algorithm> BatchResult::algorithms() const
@@ -62,121 +71,238 @@ std::vector<core::Algorithm> BatchResult::algorithms() const
     return all;
 }
 
+namespace {
+
+// The arrays of one presort mode and size, handed out one at a time in run order: the file's,
+// or those the window's fill draws from the seed, drawn afresh each time the source restarts.
+class ArraySource
+{
+public:
+    ArraySource(const Options& options, core::PresortMode presort, int n, std::uint64_t seed)
+        : m_options(options), m_presort(presort), m_n(n), m_seed(seed)
+    {}
+
+    void restart()
+    {
+        m_generator.seed(m_seed);
+        m_next = 1;
+    }
+
+    // Writes the next array to a; scratch (n entries) may be overwritten on the way.
+    void next(std::int32_t* a, std::int32_t* scratch)
+    {
+        if (m_options.arrays)
+            std::ranges::copy(m_options.arrays->array(m_next), a);
+        else
+            core::fillPresortArray(a, m_n, m_presort, m_generator, scratch);
+        ++m_next;
+    }
+
+private:
+    const Options& m_options;
+    core::PresortMode m_presort;
+    int m_n;
+    std::uint64_t m_seed;
+    core::Random m_generator;
+    int m_next = 1;
+};
+
+// The predicted duration of an algorithm's runs at size n when it exceeds the time limit, or
+// when the algorithm was left out at a smaller size already; nothing when it may run.
+std::optional<double> overBudget(const BatchResult& result, core::PresortMode presort, int n,
+                                 core::Algorithm algorithm, Implementation implementation,
+                                 bool counting)
+{
+    const Options& options = result.options;
+    if (options.timeLimitSeconds <= 0)
+        return std::nullopt;
+    std::vector<SizePoint> timed;
+    std::vector<SizePoint> counted;
+    for (const AlgorithmSummary& s : result.summaries)
+        if (s.presort == presort && s.algorithm == algorithm &&
+            s.implementation == implementation) {
+            timed.push_back({s.elements, double(s.durations.median)});
+            if (s.countDuration > 0)
+                counted.push_back({s.elements, s.countDuration});
+        }
+    const std::optional<double> estimate = predictJob(timed, counted, n, options.runs, counting);
+    const bool leftOutBelow =
+        std::any_of(result.skipped.begin(), result.skipped.end(), [&](const Skipped& s) {
+            return s.presort == presort && s.algorithm == algorithm &&
+                   s.implementation == implementation && s.elements < n;
+        });
+    if (leftOutBelow)
+        return estimate.value_or(0);
+    if (estimate && *estimate > double(options.timeLimitSeconds) * 1e9)
+        return estimate;
+    return std::nullopt;
+}
+
+} // namespace
+
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks)
 {
     const int runs = options.runs;
-    const auto store = std::make_unique<core::ArrayStore>();
-    store->ArrayCount = static_cast<std::uint16_t>(runs);
-
     BatchResult result;
     result.options = options;
     result.seed = seed;
     const std::vector<core::Algorithm> algorithms = result.algorithms();
-    // Grown as the runs are made: a job the options allow is known to fit (see
-    // timedRunCount), but the memory it takes comes only as it is needed.
-    const std::int64_t total = timedRunCount(options) * (options.count ? 2 : 1);
+    // The counts are the definition's whichever implementation is timed, so each algorithm is
+    // counted once.
+    const std::int64_t timed = timedRunCount(options);
+    const std::int64_t total =
+        timed + (options.count ? timed / std::int64_t(options.implementations.size()) : 0);
     std::int64_t done = 0;
-    core::SortWorkspace workspace;
+    // One array at a time: the one sorted, what it must become (the unsorted array sorted by
+    // the standard library) and scratch for the checks and the warm-up.
+    std::vector<std::int32_t> array;
     std::vector<std::int32_t> expected;
     std::vector<std::int32_t> scratch;
     std::vector<std::int64_t> durations(static_cast<std::size_t>(runs));
     std::vector<std::uint64_t> comparisons(static_cast<std::size_t>(runs));
     std::vector<std::uint64_t> exchanges(static_cast<std::size_t>(runs));
+    std::vector<std::int64_t> countDurations(static_cast<std::size_t>(runs));
     result.start = std::chrono::system_clock::now();
 
     for (const core::PresortMode presort : options.presorts) {
         for (const int n : options.sizes) {
             const auto length = static_cast<std::size_t>(n);
-            store->ElementCount = static_cast<std::uint16_t>(n);
-            if (options.arrays) {
-                core::writeUnsorted(*options.arrays, *store);
-            } else {
-                core::Random generator(seed);
-                core::fillPresort(*store, presort, generator);
-            }
-
-            // What every run must give: the unsorted array sorted by the standard library,
-            // once per array, since every algorithm sorts the same arrays.
-            expected.resize(static_cast<std::size_t>(runs) * length);
+            array.resize(length);
+            expected.resize(length);
             scratch.resize(length);
-            for (int r = 1; r <= runs; ++r) {
-                std::int32_t* want = expected.data() + static_cast<std::size_t>(r - 1) * length;
-                std::copy_n(store->UnsortedArrays.array(r), n, want);
-                std::sort(want, want + n);
-            }
+            ArraySource source(options, presort, n, seed);
 
             for (const core::Algorithm algorithm : algorithms) {
-                for (int r = 1; r <= runs; ++r)
-                    std::copy_n(store->UnsortedArrays.array(r), n, store->SortedArrays.array(r));
-                core::warmUpSort(algorithm, store->UnsortedArrays.array(1), scratch.data(), n,
-                                 workspace);
-                const std::size_t first = result.records.size();
-                for (int r = 1; r <= runs; ++r) {
-                    std::int32_t* a = store->SortedArrays.array(r);
-                    RunRecord record;
-                    record.run = r;
-                    record.algorithm = algorithm;
-                    record.presort = presort;
-                    record.elements = n;
-                    if (hooks.beforeSort)
-                        hooks.beforeSort(record, {a, length});
-                    core::timeSortRun(record, a, workspace);
-                    if (hooks.afterSort)
-                        hooks.afterSort(record, {a, length});
-                    core::checkSortRun(
-                        record, a,
-                        {expected.data() + static_cast<std::size_t>(r - 1) * length, length},
-                        scratch.data());
-                    durations[static_cast<std::size_t>(r - 1)] = record.durationNs;
-                    result.records.push_back(record);
-                    if (hooks.progress)
-                        hooks.progress(++done, total, record);
-                }
-
-                AlgorithmSummary summary;
-                summary.presort = presort;
-                summary.elements = n;
-                summary.algorithm = algorithm;
-                summary.durations = core::summarize(durations);
-                std::vector<std::int64_t> sorted = durations;
-                std::sort(sorted.begin(), sorted.end());
-                summary.lowerQuartile = core::quantile(sorted, 0.25);
-                summary.upperQuartile = core::quantile(sorted, 0.75);
-
-                // Counted after all timed runs of the algorithm, on fresh copies, so that the
-                // timed runs follow each other just as without counting.
-                if (options.count) {
+                // Each algorithm's own, so that the memory one tab's workspace takes at a
+                // large size is given back before the next tab fills its own.
+                core::SortWorkspace workspace;
+                // Where the counted runs of the first implementation measured are, for the
+                // others.
+                std::optional<std::size_t> counted;
+                for (std::size_t impl = 0; impl < options.implementations.size(); ++impl) {
+                    const Implementation implementation = options.implementations[impl];
+                    const bool counting = options.count && !counted;
+                    if (const std::optional<double> estimate =
+                            overBudget(result, presort, n, algorithm, implementation, counting)) {
+                        const Skipped skipped{presort, n, algorithm, implementation, *estimate};
+                        result.skipped.push_back(skipped);
+                        if (hooks.skip)
+                            hooks.skip(skipped);
+                        done += runs * (counting ? 2 : 1);
+                        continue;
+                    }
+                    source.restart();
+                    source.next(array.data(), expected.data());
+                    core::warmUpSort(algorithm, array.data(), scratch.data(), n, workspace,
+                                     implementation);
+                    source.restart();
+                    const std::size_t first = result.records.size();
                     for (int r = 1; r <= runs; ++r) {
-                        std::copy_n(store->UnsortedArrays.array(r), n, scratch.data());
-                        core::OperationCounter counter;
-                        core::sortRun(algorithm, scratch.data(), n, workspace, counter);
-                        RunRecord& record = result.records[first + static_cast<std::size_t>(r - 1)];
-                        record.comparisons = counter.comparisons;
-                        record.exchanges = counter.exchanges;
-                        comparisons[static_cast<std::size_t>(r - 1)] = counter.comparisons;
-                        exchanges[static_cast<std::size_t>(r - 1)] = counter.exchanges;
+                        std::int32_t* a = array.data();
+                        source.next(a, expected.data());
+                        std::copy_n(a, n, expected.data());
+                        std::sort(expected.begin(), expected.end());
+                        RunRecord record;
+                        record.run = r;
+                        record.algorithm = algorithm;
+                        record.presort = presort;
+                        record.elements = n;
+                        record.implementation = implementation;
+                        if (hooks.beforeSort)
+                            hooks.beforeSort(record, {a, length});
+                        core::timeSortRun(record, a, workspace, implementation);
+                        if (hooks.duration)
+                            record.durationNs = hooks.duration(record, false, record.durationNs);
+                        if (hooks.afterSort)
+                            hooks.afterSort(record, {a, length});
+                        core::checkSortRun(record, a, expected, scratch.data());
+                        durations[static_cast<std::size_t>(r - 1)] = record.durationNs;
+                        result.records.push_back(record);
                         if (hooks.progress)
                             hooks.progress(++done, total, record);
                     }
-                    summary.comparisons = median(comparisons);
-                    summary.exchanges = median(exchanges);
+
+                    AlgorithmSummary summary;
+                    summary.presort = presort;
+                    summary.elements = n;
+                    summary.algorithm = algorithm;
+                    summary.implementation = implementation;
+                    summary.durations = core::summarize(durations);
+                    std::vector<std::int64_t> sorted = durations;
+                    std::sort(sorted.begin(), sorted.end());
+                    summary.lowerQuartile = core::quantile(sorted, 0.25);
+                    summary.upperQuartile = core::quantile(sorted, 0.75);
+
+                    // Counted after all timed runs of the algorithm, on the arrays drawn
+                    // afresh, so that the timed runs follow each other just as without
+                    // counting.
+                    if (options.count) {
+                        source.restart();
+                        for (int r = 1; r <= runs; ++r) {
+                            const auto k = static_cast<std::size_t>(r - 1);
+                            RunRecord& record = result.records[first + k];
+                            if (counting) {
+                                source.next(array.data(), expected.data());
+                                core::OperationCounter counter;
+                                const auto begin = std::chrono::steady_clock::now();
+                                core::sortRun(algorithm, array.data(), n, workspace, counter);
+                                std::int64_t ns =
+                                    std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now() - begin)
+                                        .count();
+                                if (hooks.duration)
+                                    ns = hooks.duration(record, true, ns);
+                                countDurations[k] = ns;
+                                record.comparisons = counter.comparisons;
+                                record.exchanges = counter.exchanges;
+                                if (hooks.progress)
+                                    hooks.progress(++done, total, record);
+                            } else {
+                                record.comparisons = result.records[*counted + k].comparisons;
+                                record.exchanges = result.records[*counted + k].exchanges;
+                            }
+                            comparisons[k] = record.comparisons;
+                            exchanges[k] = record.exchanges;
+                        }
+                        summary.comparisons = median(comparisons);
+                        summary.exchanges = median(exchanges);
+                        if (counting) {
+                            summary.countDuration = median(countDurations);
+                            counted = first;
+                        }
+                    }
+                    result.summaries.push_back(summary);
                 }
-                result.summaries.push_back(summary);
             }
         }
     }
     result.end = std::chrono::system_clock::now();
 
-    for (const core::PresortMode presort : options.presorts) {
-        for (const core::Algorithm algorithm : algorithms) {
-            std::vector<SizePoint> points;
-            for (const int n : options.sizes)
-                points.push_back(
-                    {n, double(result.summary(presort, n, algorithm)->durations.median)});
-            if (const std::optional<double> k = growthExponent(points))
-                result.growth.push_back({presort, algorithm, *k});
-        }
-    }
+    for (const core::PresortMode presort : options.presorts)
+        for (const core::Algorithm algorithm : algorithms)
+            for (const Implementation implementation : options.implementations) {
+                std::vector<SizePoint> points;
+                std::vector<SizePoint> comparisons;
+                std::vector<SizePoint> exchanges;
+                for (const int n : options.sizes)
+                    if (const AlgorithmSummary* s =
+                            result.summary(presort, n, algorithm, implementation)) {
+                        points.push_back({n, double(s->durations.median)});
+                        comparisons.push_back({n, s->comparisons});
+                        exchanges.push_back({n, s->exchanges});
+                    }
+                const std::optional<double> k = growthExponent(points);
+                if (!k)
+                    continue;
+                Growth g{presort, algorithm, implementation, *k, localExponents(points)};
+                if (options.count) {
+                    g.comparisonExponent = growthExponent(comparisons);
+                    g.comparisonLocal = localExponents(comparisons);
+                    g.exchangeExponent = growthExponent(exchanges);
+                    g.exchangeLocal = localExponents(exchanges);
+                }
+                result.growth.push_back(std::move(g));
+            }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/batch_options.h"
+#include "cli/growth.h"
 #include "core/run_record.h"
 #include "core/statistics.h"
 
@@ -15,29 +16,56 @@ namespace batch {
 
 using core::RunRecord;
 
-// What the runs of one algorithm on one presort mode and size give.
+using core::Implementation;
+
+// What the runs of one algorithm in one implementation on one presort mode and size give.
 struct AlgorithmSummary
 {
     core::PresortMode presort = core::PresortMode::Random;
     int elements = 0;
     core::Algorithm algorithm = core::Algorithm::Bubble;
+    Implementation implementation = Implementation::Optimised;
     core::DurationSummary durations;
     // The quartiles of the durations in nanoseconds, interpolated between neighbouring runs
     // as spreadsheets do, for the spread of the runs.
     double lowerQuartile = 0;
     double upperQuartile = 0;
-    // The medians of the counts per run, when they were counted.
+    // The medians of the counts per run, when they were counted, and of the counting runs'
+    // durations in nanoseconds.
     double comparisons = 0;
     double exchanges = 0;
+    double countDuration = 0;
 };
 
-// How the median duration of one algorithm on one presort mode grows with the size.
+// An algorithm in one implementation left out at one presort mode and size, because its runs
+// there were predicted to take longer than the time limit.
+struct Skipped
+{
+    core::PresortMode presort = core::PresortMode::Random;
+    int elements = 0;
+    core::Algorithm algorithm = core::Algorithm::Bubble;
+    Implementation implementation = Implementation::Optimised;
+    // The predicted duration of its runs there, warm-up and counting included, in nanoseconds.
+    double estimate = 0;
+};
+
+// How the median duration of one algorithm in one implementation on one presort mode grows
+// with the size.
 struct Growth
 {
     core::PresortMode presort = core::PresortMode::Random;
     core::Algorithm algorithm = core::Algorithm::Bubble;
+    Implementation implementation = Implementation::Optimised;
     // The k of "grows like n^k" (see growthExponent).
     double exponent = 0;
+    // Between each pair of neighbouring sizes measured, smallest first (see localExponents).
+    std::vector<LocalGrowth> local;
+    // With counting: the same for the medians of comparisons and of exchanges, where they are
+    // positive.
+    std::optional<double> comparisonExponent;
+    std::vector<LocalGrowth> comparisonLocal;
+    std::optional<double> exchangeExponent;
+    std::vector<LocalGrowth> exchangeLocal;
 };
 
 struct BatchResult
@@ -49,19 +77,25 @@ struct BatchResult
     std::chrono::system_clock::time_point start;
     std::chrono::system_clock::time_point end;
     // Presort mode by presort mode and size by size as given, then algorithm by algorithm in
-    // the order of the window's tabs, run by run.
+    // the order of the window's tabs, implementation by implementation as given, run by run.
     std::vector<RunRecord> records;
-    // In the same order, one per algorithm on each presort mode and size.
+    // In the same order, one per algorithm and implementation on each presort mode and size.
     std::vector<AlgorithmSummary> summaries;
-    // For every algorithm and presort mode measured at two or more sizes.
+    // For every algorithm, implementation and presort mode measured at two or more sizes.
     std::vector<Growth> growth;
+    // In the order the runner came to them.
+    std::vector<Skipped> skipped;
 
     bool allChecksPassed() const;
-    // The summary of one algorithm on one presort mode and size, if it was measured.
+    // The summary of one algorithm in one implementation on one presort mode and size, if it
+    // was measured.
     const AlgorithmSummary* summary(core::PresortMode presort, int elements,
-                                    core::Algorithm algorithm) const;
-    // The growth exponent of one algorithm on one presort mode, if there is one.
-    std::optional<double> exponent(core::PresortMode presort, core::Algorithm algorithm) const;
+                                    core::Algorithm algorithm, Implementation implementation) const;
+    // The growth of one algorithm in one implementation on one presort mode, if there is one.
+    const Growth* growthOf(core::PresortMode presort, core::Algorithm algorithm,
+                           Implementation implementation) const;
+    std::optional<double> exponent(core::PresortMode presort, core::Algorithm algorithm,
+                                   Implementation implementation) const;
     // The algorithms measured, in the order of the window's tabs.
     std::vector<core::Algorithm> algorithms() const;
 };
@@ -74,17 +108,26 @@ struct RunHooks
     // After each timed run and before its checks, with the array as the algorithm left it;
     // lets a test spoil a result to see the checks catch it.
     std::function<void(const RunRecord& run, std::span<std::int32_t> output)> afterSort;
-    // After each run, timed or counted: done of total runs.
+    // After each run, timed or counted: done of total runs (skipped runs count as done).
     std::function<void(std::int64_t done, std::int64_t total, const RunRecord& run)> progress;
+    // When an algorithm is left out at a size, before the runner goes on.
+    std::function<void(const Skipped& skipped)> skip;
+    // The clock: given a run, whether it counted, and the nanoseconds measured, the nanoseconds
+    // to record. Tests give durations of their own here, to try the time limit without waiting.
+    std::function<std::int64_t(const RunRecord& run, bool counting, std::int64_t measured)>
+        duration;
 };
 
 // Measures every combination of presort mode and size in options: takes options.arrays when
 // given (see readInput), else fills options.runs arrays from seed, for every combination afresh
 // and exactly as the window would with that seed (so that any part of a sweep can be repeated
-// alone), lets every chosen algorithm sort all of them, each algorithm starting from the
-// unsorted arrays after one untimed sort of a copy of array 1 (so that its run 1 is measured
-// like the others), and checks every run. Allocates the store (80 MB) and the expected results
-// (runs x elements).
+// alone), lets every chosen algorithm sort all of them in every chosen implementation, each
+// starting after one untimed sort of a copy of array 1 (so that its run 1 is measured like the
+// others), and checks every run. An algorithm whose runs at a size are predicted to take
+// longer than options.timeLimitSeconds is left out there and at every larger size. The arrays are
+// drawn again for every algorithm and implementation, one at a time, so that memory holds three
+// arrays of the size (the one sorted, its expected result and scratch) besides the workspace,
+// whatever the runs.
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks = {});
 
 } // namespace batch

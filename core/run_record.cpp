@@ -83,16 +83,17 @@ std::string csvField(std::string_view text)
 
 std::string runsToCsv(std::span<const RunRecord> records, bool counted, std::string_view source)
 {
-    std::string text = "lauf,algorithmus,vorsortierung,elemente,start,ende,dauer_ns,sortiert,"
-                       "gleiche_werte";
+    std::string text = "lauf,algorithmus,implementierung,vorsortierung,elemente,start,ende,"
+                       "dauer_ns,sortiert,gleiche_werte";
     text += counted ? ",vergleiche,vertauschungen" : "";
     text += source.empty() ? "\n" : ",quelle\n";
     const std::string sourceField = source.empty() ? "" : ',' + csvField(source);
     for (const RunRecord& r : records) {
         text += std::to_string(r.run) + ',' + csvField(algorithmInfo(r.algorithm).name) + ',' +
-                csvField(presortWord(r.presort)) + ',' + std::to_string(r.elements) + ',' +
-                csvField(isoLocalTime(r.start)) + ',' + csvField(isoLocalTime(r.end)) + ',' +
-                std::to_string(r.durationNs) + ',' + yesNo(r.sorted) + ',' + yesNo(r.sameValues);
+                implementationInfo(r.implementation).name + ',' + csvField(presortWord(r.presort)) +
+                ',' + std::to_string(r.elements) + ',' + csvField(isoLocalTime(r.start)) + ',' +
+                csvField(isoLocalTime(r.end)) + ',' + std::to_string(r.durationNs) + ',' +
+                yesNo(r.sorted) + ',' + yesNo(r.sameValues);
         if (counted)
             text += ',' + std::to_string(r.comparisons) + ',' + std::to_string(r.exchanges);
         text += sourceField + '\n';

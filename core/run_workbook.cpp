@@ -106,10 +106,16 @@ std::optional<std::string> runsToWorkbook(std::span<const RunRecord> records, bo
     format_set_num_format(stamp, "yyyy-mm-dd hh:mm:ss.000");
 
     lxw_worksheet* runs = workbook_add_worksheet(book, "Läufe");
-    std::vector<Column> columns = {
-        {"Lauf", 7, nullptr},       {"Algorithmus", 28, nullptr}, {"Vorsortierung", 15, nullptr},
-        {"Elemente", 10, whole},    {"Start", 24, stamp},         {"Ende", 24, stamp},
-        {"Dauer in µs", 14, micro}, {"sortiert", 9, nullptr},     {"gleiche Werte", 13, nullptr}};
+    std::vector<Column> columns = {{"Lauf", 7, nullptr},
+                                   {"Algorithmus", 28, nullptr},
+                                   {"Implementierung", 16, nullptr},
+                                   {"Vorsortierung", 15, nullptr},
+                                   {"Elemente", 10, whole},
+                                   {"Start", 24, stamp},
+                                   {"Ende", 24, stamp},
+                                   {"Dauer in µs", 14, micro},
+                                   {"sortiert", 9, nullptr},
+                                   {"gleiche Werte", 13, nullptr}};
     if (counted) {
         columns.push_back({"Vergleiche", 16, whole});
         columns.push_back({"Vertauschungen", 16, whole});
@@ -123,18 +129,19 @@ std::optional<std::string> runsToWorkbook(std::span<const RunRecord> records, bo
     for (const RunRecord& r : records) {
         worksheet_write_number(runs, row, 0, r.run, nullptr);
         worksheet_write_string(runs, row, 1, algorithmInfo(r.algorithm).caption, nullptr);
-        worksheet_write_string(runs, row, 2, presortWord(r.presort), nullptr);
-        worksheet_write_number(runs, row, 3, r.elements, whole);
+        worksheet_write_string(runs, row, 2, implementationInfo(r.implementation).name, nullptr);
+        worksheet_write_string(runs, row, 3, presortWord(r.presort), nullptr);
+        worksheet_write_number(runs, row, 4, r.elements, whole);
         lxw_datetime start = localDateTime(r.start);
         lxw_datetime end = localDateTime(r.end);
-        worksheet_write_datetime(runs, row, 4, &start, stamp);
-        worksheet_write_datetime(runs, row, 5, &end, stamp);
-        worksheet_write_number(runs, row, 6, double(r.durationNs) / 1000.0, micro);
-        worksheet_write_string(runs, row, 7, r.sorted ? "ja" : "nein", nullptr);
-        worksheet_write_string(runs, row, 8, r.sameValues ? "ja" : "nein", nullptr);
+        worksheet_write_datetime(runs, row, 5, &start, stamp);
+        worksheet_write_datetime(runs, row, 6, &end, stamp);
+        worksheet_write_number(runs, row, 7, double(r.durationNs) / 1000.0, micro);
+        worksheet_write_string(runs, row, 8, r.sorted ? "ja" : "nein", nullptr);
+        worksheet_write_string(runs, row, 9, r.sameValues ? "ja" : "nein", nullptr);
         if (counted) {
-            worksheet_write_number(runs, row, 9, double(r.comparisons), whole);
-            worksheet_write_number(runs, row, 10, double(r.exchanges), whole);
+            worksheet_write_number(runs, row, 10, double(r.comparisons), whole);
+            worksheet_write_number(runs, row, 11, double(r.exchanges), whole);
         }
         if (!source.empty())
             worksheet_write_string(runs, row, sourceColumn, sourceText.c_str(), nullptr);
@@ -143,12 +150,12 @@ std::optional<std::string> runsToWorkbook(std::span<const RunRecord> records, bo
     if (!records.empty())
         worksheet_autofilter(runs, 0, 0, row - 1, static_cast<lxw_col_t>(columns.size() - 1));
 
-    // Per presort mode, size and algorithm, in the order they first ran.
-    using Key = std::tuple<PresortMode, int, Algorithm>;
+    // Per presort mode, size, algorithm and implementation, in the order they first ran.
+    using Key = std::tuple<PresortMode, int, Algorithm, Implementation>;
     std::vector<Key> order;
     std::map<Key, std::vector<std::int64_t>> durations;
     for (const RunRecord& r : records) {
-        const Key key{r.presort, r.elements, r.algorithm};
+        const Key key{r.presort, r.elements, r.algorithm, r.implementation};
         auto& list = durations[key];
         if (list.empty())
             order.push_back(key);
@@ -159,6 +166,7 @@ std::optional<std::string> runsToWorkbook(std::span<const RunRecord> records, bo
                 {{"Vorsortierung", 15, nullptr},
                  {"Elemente", 10, whole},
                  {"Algorithmus", 28, nullptr},
+                 {"Implementierung", 16, nullptr},
                  {"Läufe", 8, whole},
                  {"Minimum in µs", 15, micro},
                  {"Median in µs", 15, micro},
@@ -180,11 +188,12 @@ std::optional<std::string> runsToWorkbook(std::span<const RunRecord> records, bo
         worksheet_write_string(summary, row, 0, presortWord(std::get<0>(key)), nullptr);
         worksheet_write_number(summary, row, 1, std::get<1>(key), whole);
         worksheet_write_string(summary, row, 2, algorithmInfo(std::get<2>(key)).caption, nullptr);
-        worksheet_write_number(summary, row, 3, double(n), whole);
-        worksheet_write_number(summary, row, 4, double(sorted.front()) / 1000.0, micro);
-        worksheet_write_number(summary, row, 5, median / 1000.0, micro);
-        worksheet_write_number(summary, row, 6, total / double(n) / 1000.0, micro);
-        worksheet_write_number(summary, row, 7, double(sorted.back()) / 1000.0, micro);
+        worksheet_write_string(summary, row, 3, implementationInfo(std::get<3>(key)).name, nullptr);
+        worksheet_write_number(summary, row, 4, double(n), whole);
+        worksheet_write_number(summary, row, 5, double(sorted.front()) / 1000.0, micro);
+        worksheet_write_number(summary, row, 6, median / 1000.0, micro);
+        worksheet_write_number(summary, row, 7, total / double(n) / 1000.0, micro);
+        worksheet_write_number(summary, row, 8, double(sorted.back()) / 1000.0, micro);
         ++row;
     }
 

@@ -86,26 +86,28 @@ TEST_F(SavingTest, WindowRunsReadBackAsTheBatchRunnersCsv)
                                     QStringLiteral("Excel-Arbeitsmappen (*.xlsx)")}));
     const std::vector<QStringList> rows = csvRows(answer);
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0].join(u','), QStringLiteral("lauf,algorithmus,vorsortierung,elemente,start,"
-                                                 "ende,dauer_ns,sortiert,gleiche_werte,quelle"));
+    EXPECT_EQ(rows[0].join(u','),
+              QStringLiteral("lauf,algorithmus,implementierung,vorsortierung,elemente,start,"
+                             "ende,dauer_ns,sortiert,gleiche_werte,quelle"));
     for (int r = 1; r <= 4; ++r) {
         const QStringList& row = rows[std::size_t(r)];
         SCOPED_TRACE(row.join(u',').toStdString());
-        ASSERT_EQ(row.size(), 10);
+        ASSERT_EQ(row.size(), 11);
         EXPECT_EQ(row[0], QString::number(r));
         EXPECT_EQ(row[1], QStringLiteral("quick"));
-        EXPECT_EQ(row[2], QStringLiteral("absteigend"));
-        EXPECT_EQ(row[3], QStringLiteral("100"));
+        EXPECT_EQ(row[2], QStringLiteral("optimiert"));
+        EXPECT_EQ(row[3], QStringLiteral("absteigend"));
+        EXPECT_EQ(row[4], QStringLiteral("100"));
         // One offset in one test run, so the texts order as the times do.
-        EXPECT_LE(row[4], row[5]);
+        EXPECT_LE(row[5], row[6]);
         if (r < 4) {
-            EXPECT_LE(row[5], rows[std::size_t(r + 1)][4]);
+            EXPECT_LE(row[6], rows[std::size_t(r + 1)][5]);
         }
-        EXPECT_EQ(row[6].toStdString(), std::to_string(store->RunDurations(r)));
-        EXPECT_EQ(row[7], QStringLiteral("ja"));
+        EXPECT_EQ(row[7].toStdString(), std::to_string(store->RunDurations(r)));
         EXPECT_EQ(row[8], QStringLiteral("ja"));
+        EXPECT_EQ(row[9], QStringLiteral("ja"));
         // Where the arrays came from: the fill's shape and the seed that repeats it.
-        EXPECT_EQ(row[9], QStringLiteral("Absteigend Sortiert mit Startwert 20261217"));
+        EXPECT_EQ(row[10], QStringLiteral("Absteigend Sortiert mit Startwert 20261217"));
     }
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -125,25 +127,26 @@ TEST_F(SavingTest, ComparisonRunsReadBackWithTheirCounts)
 
     const std::vector<QStringList> rows = csvRows(answer);
     ASSERT_EQ(rows.size(), 1u + 2 * core::AlgorithmCount);
-    EXPECT_EQ(rows[0].mid(9),
+    EXPECT_EQ(rows[0].mid(10),
               (QStringList{QStringLiteral("vergleiche"), QStringLiteral("vertauschungen")}));
     std::size_t k = 1;
     for (const core::AlgorithmInfo& info : core::Algorithms)
         for (int run = 1; run <= 2; ++run, ++k) {
             const QStringList& row = rows[k];
             SCOPED_TRACE(row.join(u',').toStdString());
-            ASSERT_EQ(row.size(), 11);
+            ASSERT_EQ(row.size(), 12);
             EXPECT_EQ(row[0], QString::number(run));
             EXPECT_EQ(row[1], QString::fromLatin1(info.name));
-            EXPECT_EQ(row[2], QStringLiteral("gleich"));
+            EXPECT_EQ(row[2], QStringLiteral("optimiert"));
+            EXPECT_EQ(row[3], QStringLiteral("gleich"));
             const auto record = std::find_if(
                 dialog->records().begin(), dialog->records().end(), [&](const core::RunRecord& r) {
                     return r.algorithm == info.algorithm && r.run == run;
                 });
             ASSERT_NE(record, dialog->records().end());
-            EXPECT_EQ(row[6].toStdString(), std::to_string(record->durationNs));
-            EXPECT_EQ(row[9], QString::number(record->comparisons));
-            EXPECT_EQ(row[10], QString::number(record->exchanges));
+            EXPECT_EQ(row[7].toStdString(), std::to_string(record->durationNs));
+            EXPECT_EQ(row[10], QString::number(record->comparisons));
+            EXPECT_EQ(row[11], QString::number(record->exchanges));
         }
     closeDialog(dialog);
 }
@@ -181,14 +184,14 @@ TEST_F(SavingTest, RunsSaveAsAWorkbookWhereTheChoiceSaysSo)
             const QJsonArray row = rows[r].toArray();
             EXPECT_EQ(row[0][QStringLiteral("value")].toInt(), r);
             EXPECT_EQ(row[1][QStringLiteral("value")].toString(), QStringLiteral("Index-Sort"));
-            EXPECT_EQ(row[3][QStringLiteral("value")].toInt(), 10);
-            EXPECT_NEAR(row[6][QStringLiteral("value")].toDouble(),
+            EXPECT_EQ(row[4][QStringLiteral("value")].toInt(), 10);
+            EXPECT_NEAR(row[7][QStringLiteral("value")].toDouble(),
                         double(store->RunDurations(r)) / 1000.0, 5e-4);
             // Where the arrays came from, as in the CSV.
-            EXPECT_TRUE(row[9][QStringLiteral("value")].toString().contains(
+            EXPECT_TRUE(row[10][QStringLiteral("value")].toString().contains(
                 QStringLiteral(" mit Startwert ")));
         }
-        EXPECT_EQ(rows[0].toArray()[9][QStringLiteral("value")].toString(),
+        EXPECT_EQ(rows[0].toArray()[10][QStringLiteral("value")].toString(),
                   QStringLiteral("Quelle"));
     }
 
@@ -203,7 +206,7 @@ TEST_F(SavingTest, RunsSaveAsAWorkbookWhereTheChoiceSaysSo)
     ASSERT_EQ(rows.size(), 1 + 3 * core::AlgorithmCount);
     double total = 0;
     for (int k = 1; k < rows.size(); ++k)
-        total += rows[k].toArray()[6][QStringLiteral("value")].toDouble();
+        total += rows[k].toArray()[7][QStringLiteral("value")].toDouble();
     double expected = 0;
     for (const core::RunRecord& record : dialog->records())
         expected += double(record.durationNs) / 1000.0;

@@ -40,13 +40,22 @@ const BadInput BadInputs[] = {
     {{"-l", "zehn"}, "--laeufe erwartet eine ganze Zahl von 1 bis 1000, nicht „zehn“."},
     {{"--laeufe"}, "--laeufe braucht einen Wert: eine ganze Zahl von 1 bis 1000."},
     {{"--laeufe", "5", "--laeufe", "6"}, "--laeufe ist mehrmals angegeben"},
-    {{"--elemente", "10001"},
-     "--elemente erwartet ganze Zahlen von 1 bis 10000, eine oder mehrere durch Kommas "
-     "getrennt, nicht „10001“."},
-    {{"-e", "5x"}, "--elemente erwartet ganze Zahlen von 1 bis 10000, eine oder mehrere"},
-    {{"-e", "100,0,1000"},
-     "--elemente erwartet ganze Zahlen von 1 bis 10000, eine oder mehrere "
-     "durch Kommas getrennt, nicht „0“."},
+    {{"--elemente", "10000001"},
+     "--elemente erwartet ganze Zahlen von 1 bis 10.000.000 (auch 100k, 1M oder 1e5), eine oder "
+     "mehrere durch Kommas getrennt, nicht „10000001“."},
+    {{"-e", "5x"}, "--elemente erwartet ganze Zahlen von 1 bis 10.000.000"},
+    {{"-e", "100,0,1000"}, ", nicht „0“."},
+    // Short forms: within the range, one suffix, whole numbers, and a value is one size.
+    {{"-e", "11M"}, ", nicht „11M“."},
+    {{"-e", "2e7"}, ", nicht „2e7“."},
+    {{"-e", "1e19"}, ", nicht „1e19“."},
+    {{"-e", "99999999999999999k"}, ", nicht „99999999999999999k“."},
+    {{"-e", "1.5M"}, ", nicht „1.5M“."},
+    {{"-e", "1kk"}, ", nicht „1kk“."},
+    {{"-e", "1m"}, ", nicht „1m“."},
+    {{"-e", "e5"}, ", nicht „e5“."},
+    {{"-e", "1e"}, ", nicht „1e“."},
+    {{"-e", "1e5,100k"}, "--elemente nennt 1e5 zweimal."},
     {{"-e", "100,,1000"}, ", nicht „100,,1000“."},
     {{"-e", "100,"}, ", nicht „100,“."},
     {{"-e", "100, 1000,100"}, "--elemente nennt 100 zweimal."},
@@ -79,8 +88,12 @@ const BadInput BadInputs[] = {
     {{"--ausgabe", "{dir}"}, "--ausgabe: „{dir}“ ist ein Ordner, kein Dateiname."},
     // Records of more runs than fit in memory: refused rather than ended by the allocator.
     {{"-e", sizesUpTo(6000), "-l", "1000", "-v", "alle"},
-     "das wären 432.000.000 gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen); "
-     "höchstens 2.000.000 passen auf einmal in den Speicher."},
+     "das wären 432.000.000 gemessene Läufe (Läufe × Größen × Vorsortierungen × Algorithmen × "
+     "Implementierungen); höchstens 2.000.000 passen auf einmal in den Speicher."},
+    // Both implementations time every run twice.
+    {{"-e", sizesUpTo(112), "-l", "1000", "-m", "beide"}, "das wären 2.016.000 gemessene Läufe"},
+    {{"--implementierung", "schnell"},
+     "--implementierung erwartet optimiert, lehrbuch oder beide, nicht „schnell“."},
     // With --eingabe the file decides the runs, their length and their values.
     {{"-i", "{dir}/a.txt", "-e", "10"},
      "--elemente passt nicht zu --eingabe: die Datei gibt die Länge der Felder vor."},
@@ -146,6 +159,7 @@ TEST(OptionsTest, DefaultsAndShortFormsGiveTheDocumentedSettings)
     EXPECT_TRUE(defaults.options->writeRuns);
     EXPECT_EQ(defaults.options->report, "");
     EXPECT_FALSE(defaults.options->count);
+    EXPECT_EQ(defaults.options->implementations, std::vector{core::Implementation::Optimised});
 
     TestFolder folder;
     const Args shortForms = {"sortierstatistik-batch",
@@ -195,6 +209,10 @@ TEST(OptionsTest, ListsAndTheReportGiveTheDocumentedSettings)
                                   core::NearlySorted, core::FewValues};
     const Case cases[] = {
         {{"-e", "10000,100, 1000"}, {10000, 100, 1000}, {P::Random}, true},
+        {{"-e", "1k,1e4,100K,1M,10M,2500k,7"},
+         {1000, 10000, 100000, 1000000, 10000000, 2500000, 7},
+         {P::Random},
+         true},
         {{"-v", "wenige-werte,aufsteigend"}, {1000}, {core::FewValues, P::Ascending}, true},
         {{"-v", "alle"}, {1000}, every, true},
         {{"--bericht", "b.html"}, {1000}, {P::Random}, false},
@@ -224,7 +242,8 @@ TEST(OptionsTest, NamesInAnyCaseAndTheWindowsCaptionsAreAccepted)
         std::vector<P> wanted;
     } presorts[] = {
         {"Zufall", {P::Random}},
-        {"Aufsteigend Sortiert,ABSTEIGEND,gleiche Elemente", {P::Ascending, P::Descending, P::Equal}},
+        {"Aufsteigend Sortiert,ABSTEIGEND,gleiche Elemente",
+         {P::Ascending, P::Descending, P::Equal}},
         {"SÄGEZAHN,Wenige Werte", {core::Sawtooth, core::FewValues}},
         {"Orgelpfeife,Fast-Sortiert", {core::OrganPipe, core::NearlySorted}},
     };
@@ -250,6 +269,22 @@ TEST(OptionsTest, NamesInAnyCaseAndTheWindowsCaptionsAreAccepted)
         ASSERT_TRUE(parsed.options) << parsed.text;
         EXPECT_EQ(parsed.options->algorithm, c.wanted) << c.name;
     }
+    using I = core::Implementation;
+    const struct
+    {
+        const char* name;
+        std::vector<I> wanted;
+    } implementations[] = {
+        {"Lehrbuch", {I::Textbook}},
+        {"OPTIMIERT", {I::Optimised}},
+        {"beide", {I::Optimised, I::Textbook}},
+    };
+    for (const auto& c : implementations) {
+        const Args args = {"sortierstatistik-batch", "--implementierung", c.name};
+        const batch::ParseOutcome parsed = batch::parseArguments(args);
+        ASSERT_TRUE(parsed.options) << parsed.text;
+        EXPECT_EQ(parsed.options->implementations, c.wanted) << c.name;
+    }
 }
 
 TEST(OptionsTest, HelpIsGermanAndNamesEveryOptionAndAlgorithm)
@@ -260,8 +295,9 @@ TEST(OptionsTest, HelpIsGermanAndNamesEveryOptionAndAlgorithm)
     EXPECT_EQ(batch::runProgram(args, out, err), batch::ExitOk);
     const std::string help = out.str();
     EXPECT_NE(help.find("Aufruf:"), std::string::npos) << help;
-    for (const char* word : {"--laeufe", "--elemente", "--vorsortierung", "--algorithmus", "--seed",
-                             "--eingabe", "--format", "--ausgabe", "--bericht", "--zaehlen", "Rückgabewert"})
+    for (const char* word :
+         {"--laeufe", "--elemente", "--vorsortierung", "--algorithmus", "--implementierung",
+          "--seed", "--eingabe", "--format", "--ausgabe", "--bericht", "--zaehlen", "Rückgabewert"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     for (const core::AlgorithmInfo& info : core::Algorithms)
         EXPECT_NE(help.find(info.caption), std::string::npos) << info.name;

@@ -4,6 +4,7 @@
 #include "test_folder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -70,11 +71,11 @@ TEST(CsvTest, FileParsesBackIntoOneRowPerRunWithTheSeedAndSummaryOnStandardError
     const std::string target = folder.file("ergebnisse.csv");
     std::string out;
     std::string err;
-    ASSERT_EQ(
-        runToText({"sortierstatistik-batch", "--laeufe", "3", "--elemente", "50", "--vorsortierung",
-                   "aufsteigend", "--seed", "5", "--zaehlen", "--ausgabe", target},
-                  out, err),
-        batch::ExitOk)
+    ASSERT_EQ(runToText({"sortierstatistik-batch", "--laeufe", "3", "--elemente", "50",
+                         "--vorsortierung", "aufsteigend", "--seed", "5", "--zaehlen",
+                         "--implementierung", "Beide", "--ausgabe", target},
+                        out, err),
+              batch::ExitOk)
         << err;
     EXPECT_EQ(out, "");
     EXPECT_NE(err.find("Startwert: 5"), std::string::npos) << err;
@@ -82,31 +83,39 @@ TEST(CsvTest, FileParsesBackIntoOneRowPerRunWithTheSeedAndSummaryOnStandardError
     EXPECT_EQ(folder.names(), std::set<std::string>{"ergebnisse.csv"});
 
     const std::vector<Row> rows = parseCsv(TestFolder::read(target));
-    ASSERT_EQ(rows.size(), 1u + 3u * core::AlgorithmCount);
-    EXPECT_EQ(rows[0],
-              (Row{"lauf", "algorithmus", "vorsortierung", "elemente", "start", "ende", "dauer_ns",
-                   "sortiert", "gleiche_werte", "vergleiche", "vertauschungen"}));
+    // Every algorithm optimised, then textbook, on the same three arrays.
+    ASSERT_EQ(rows.size(), 1u + 3u * 2u * core::AlgorithmCount);
+    EXPECT_EQ(rows[0], (Row{"lauf", "algorithmus", "implementierung", "vorsortierung", "elemente",
+                            "start", "ende", "dauer_ns", "sortiert", "gleiche_werte", "vergleiche",
+                            "vertauschungen"}));
     for (std::size_t k = 1; k < rows.size(); ++k) {
         const Row& row = rows[k];
         ASSERT_EQ(row.size(), rows[0].size()) << "row " << k;
-        const auto& info = core::Algorithms[(k - 1) / 3];
+        const auto& info = core::Algorithms[(k - 1) / 6];
+        const bool textbook = (k - 1) / 3 % 2 == 1;
         EXPECT_EQ(row[0], std::to_string((k - 1) % 3 + 1));
         EXPECT_EQ(row[1], info.name);
-        EXPECT_EQ(row[2], "aufsteigend");
-        EXPECT_EQ(row[3], "50");
-        EXPECT_TRUE(std::regex_match(row[4], IsoStamp)) << row[4];
+        EXPECT_EQ(row[2], textbook ? "lehrbuch" : "optimiert");
+        EXPECT_EQ(row[3], "aufsteigend");
+        EXPECT_EQ(row[4], "50");
         EXPECT_TRUE(std::regex_match(row[5], IsoStamp)) << row[5];
+        EXPECT_TRUE(std::regex_match(row[6], IsoStamp)) << row[6];
         // Whole nanoseconds: a spreadsheet with a decimal comma would read "61.064" as 61064.
-        EXPECT_TRUE(std::regex_match(row[6], WholeNumber)) << row[6];
+        EXPECT_TRUE(std::regex_match(row[7], WholeNumber)) << row[7];
         for (std::size_t c = 0; c < row.size(); ++c)
-            if (c != 4 && c != 5)
+            if (c != 5 && c != 6)
                 EXPECT_EQ(row[c].find('.'), std::string::npos) << row[c];
-        EXPECT_EQ(row[7], "ja");
         EXPECT_EQ(row[8], "ja");
+        EXPECT_EQ(row[9], "ja");
         // An ascending array needs no exchange in any algorithm that swaps.
         if (info.algorithm == core::Algorithm::Bubble ||
             info.algorithm == core::Algorithm::Simple) {
-            EXPECT_EQ(row[10], "0") << info.name;
+            EXPECT_EQ(row[11], "0") << info.name;
+        }
+        // The counts are the definition's, whichever implementation was timed.
+        if (textbook) {
+            EXPECT_EQ(row[10], rows[k - 3][10]) << info.name;
+            EXPECT_EQ(row[11], rows[k - 3][11]) << info.name;
         }
     }
 }
@@ -120,8 +129,18 @@ TEST(XlsxTest, SpreadsheetReadsTypedRunsAndTheirSummary)
     const std::string book = folder.file("laufzeiten.xlsx");
     std::string out;
     std::string err;
-    const std::vector<std::string> common = {"sortierstatistik-batch", "-l", "3", "-e", "10,100",
-                                             "-a", "shell", "--seed", "7", "--zaehlen"};
+    const std::vector<std::string> common = {"sortierstatistik-batch",
+                                             "-l",
+                                             "3",
+                                             "-e",
+                                             "10,100",
+                                             "-a",
+                                             "shell",
+                                             "-m",
+                                             "lehrbuch",
+                                             "--seed",
+                                             "7",
+                                             "--zaehlen"};
     std::vector<std::string> asXlsx = common;
     asXlsx.insert(asXlsx.end(), {"-f", "xlsx", "-o", book});
     ASSERT_EQ(runToText(asXlsx, out, err), batch::ExitOk) << err;
@@ -141,8 +160,8 @@ TEST(XlsxTest, SpreadsheetReadsTypedRunsAndTheirSummary)
     const nlohmann::json& rows = runs["rows"];
     ASSERT_EQ(rows.size(), 1u + 6u);
     const std::vector<std::string> header = {
-        "Lauf",     "Algorithmus",   "Vorsortierung", "Elemente",   "Start",         "Ende",
-        "Dauer in µs", "sortiert",   "gleiche Werte", "Vergleiche", "Vertauschungen"};
+        "Lauf", "Algorithmus", "Implementierung", "Vorsortierung", "Elemente",   "Start",
+        "Ende", "Dauer in µs", "sortiert",        "gleiche Werte", "Vergleiche", "Vertauschungen"};
     ASSERT_EQ(rows[0].size(), header.size());
     for (std::size_t c = 0; c < header.size(); ++c) {
         EXPECT_EQ(rows[0][c]["value"], header[c]);
@@ -156,20 +175,22 @@ TEST(XlsxTest, SpreadsheetReadsTypedRunsAndTheirSummary)
         EXPECT_EQ(row[0]["type"], "int");
         EXPECT_EQ(row[0]["value"], run["lauf"]);
         EXPECT_EQ(row[1]["value"], "Shell-Sort");
-        EXPECT_EQ(row[3]["value"], run["elemente"]);
-        for (const int c : {4, 5}) {
+        EXPECT_EQ(row[2]["value"], "lehrbuch");
+        EXPECT_EQ(row[2]["value"], run["implementierung"]);
+        EXPECT_EQ(row[4]["value"], run["elemente"]);
+        for (const int c : {5, 6}) {
             EXPECT_EQ(row[c]["type"], "datetime");
             EXPECT_TRUE(row[c]["value"].get<std::string>().starts_with(
-                run[c == 4 ? "start" : "ende"].get<std::string>().substr(0, 10)));
+                run[c == 5 ? "start" : "ende"].get<std::string>().substr(0, 10)));
         }
-        EXPECT_EQ(row[6]["type"], "float");
-        EXPECT_EQ(row[6]["format"], "#,##0.000");
-        EXPECT_GT(row[6]["value"].get<double>(), 0);
-        EXPECT_EQ(row[7]["value"], "ja");
-        EXPECT_EQ(row[9]["type"], "int");
-        EXPECT_EQ(row[9]["value"], run["vergleiche"]);
-        EXPECT_EQ(row[10]["value"], run["vertauschungen"]);
-        durations[row[3]["value"].get<int>()].push_back(row[6]["value"].get<double>());
+        EXPECT_EQ(row[7]["type"], "float");
+        EXPECT_EQ(row[7]["format"], "#,##0.000");
+        EXPECT_GT(row[7]["value"].get<double>(), 0);
+        EXPECT_EQ(row[8]["value"], "ja");
+        EXPECT_EQ(row[10]["type"], "int");
+        EXPECT_EQ(row[10]["value"], run["vergleiche"]);
+        EXPECT_EQ(row[11]["value"], run["vertauschungen"]);
+        durations[row[4]["value"].get<int>()].push_back(row[7]["value"].get<double>());
     }
 
     const nlohmann::json& summary = read["content"]["Zusammenfassung"];
@@ -180,10 +201,11 @@ TEST(XlsxTest, SpreadsheetReadsTypedRunsAndTheirSummary)
         std::vector<double> mine = durations[row[1]["value"].get<int>()];
         std::sort(mine.begin(), mine.end());
         EXPECT_EQ(row[2]["value"], "Shell-Sort");
-        EXPECT_EQ(row[3]["value"], 3);
-        EXPECT_NEAR(row[4]["value"].get<double>(), mine.front(), 1e-9);
-        EXPECT_NEAR(row[5]["value"].get<double>(), mine[1], 1e-9);
-        EXPECT_NEAR(row[7]["value"].get<double>(), mine.back(), 1e-9);
+        EXPECT_EQ(row[3]["value"], "lehrbuch");
+        EXPECT_EQ(row[4]["value"], 3);
+        EXPECT_NEAR(row[5]["value"].get<double>(), mine.front(), 1e-9);
+        EXPECT_NEAR(row[6]["value"].get<double>(), mine[1], 1e-9);
+        EXPECT_NEAR(row[8]["value"].get<double>(), mine.back(), 1e-9);
     }
 }
 
@@ -207,6 +229,7 @@ TEST(JsonTest, DocumentHoldsSettingsRunsSummaryAndGrowthThatMatchTheRuns)
     EXPECT_EQ(settings.at("vorsortierung"), nlohmann::json::array({"zufall"}));
     EXPECT_EQ(settings.at("algorithmus"), "alle");
     EXPECT_EQ(settings.at("zaehlen"), false);
+    EXPECT_EQ(settings.at("implementierung"), nlohmann::json::array({"optimiert"}));
 
     const nlohmann::json& runs = doc.at("laeufe");
     ASSERT_EQ(runs.size(), 2 * 4u * core::AlgorithmCount);
@@ -215,6 +238,7 @@ TEST(JsonTest, DocumentHoldsSettingsRunsSummaryAndGrowthThatMatchTheRuns)
         EXPECT_TRUE(run.at("sortiert").get<bool>());
         EXPECT_TRUE(run.at("gleiche_werte").get<bool>());
         EXPECT_FALSE(run.contains("vergleiche"));
+        EXPECT_EQ(run.at("implementierung"), "optimiert");
     }
     const nlohmann::json& summary = doc.at("zusammenfassung");
     ASSERT_EQ(summary.size(), 2u * core::AlgorithmCount);
@@ -250,6 +274,48 @@ TEST(JsonTest, DocumentHoldsSettingsRunsSummaryAndGrowthThatMatchTheRuns)
         EXPECT_EQ(growth[a].at("algorithmus"), core::Algorithms[a].name);
         EXPECT_TRUE(growth[a].at("exponent").is_number());
     }
+}
+
+// Growth where it holds: on a clock that takes n^1.5 ns a run every interval reads 1,50, and
+// the counts grow as the definitions do, whatever the machine: Bubble-Sort's comparisons and
+// Minimax-Sort's moves (the inversions) as n^2,00 on random input, Merge-Sort's comparisons
+// near n log n. The summary names each algorithm's largest interval.
+TEST(JsonTest, GrowthHoldsPerIntervalForTimeAndCounts)
+{
+    batch::Environment environment;
+    environment.hooks.duration = [](const batch::RunRecord& run, bool, std::int64_t) {
+        return static_cast<std::int64_t>(std::pow(double(run.elements), 1.5));
+    };
+    const std::vector<std::string> args = {
+        "sortierstatistik-batch", "-l", "3", "-e", "500,1000,4000", "-s", "4", "-z", "-f", "json"};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(batch::runProgram(args, out, err, environment), batch::ExitOk) << err.str();
+    const nlohmann::json doc = nlohmann::json::parse(out.str());
+    std::map<std::string, nlohmann::json> growth;
+    for (const nlohmann::json& g : doc.at("wachstum"))
+        growth[g.at("algorithmus")] = g;
+    ASSERT_EQ(growth.size(), std::size_t{core::AlgorithmCount});
+    for (const auto& [name, g] : growth) {
+        SCOPED_TRACE(name);
+        const nlohmann::json& local = g.at("lokal");
+        ASSERT_EQ(local.size(), 2u);
+        EXPECT_EQ(local[0].at("von"), 500);
+        EXPECT_EQ(local[0].at("bis"), 1000);
+        EXPECT_EQ(local[1].at("bis"), 4000);
+        for (const nlohmann::json& interval : local)
+            EXPECT_NEAR(interval.at("exponent").get<double>(), 1.5, 0.001);
+    }
+    const auto lastComparisons = [&](const char* name) {
+        return growth[name].at("vergleiche_lokal").back().at("exponent").get<double>();
+    };
+    EXPECT_NEAR(lastComparisons("bubble"), 2.0, 0.01);
+    EXPECT_NEAR(growth["minimax"].at("vertauschungen_lokal").back().at("exponent").get<double>(),
+                2.0, 0.02);
+    EXPECT_NEAR(lastComparisons("simple"), 2.0, 0.01);
+    // n log n from 1000 to 4000: 1 + log(log 4000 / log 1000) / log 4 = 1.145.
+    EXPECT_NEAR(lastComparisons("merge"), 1.145, 0.03);
+    EXPECT_NE(err.str().find("n^1,50 von 1.000 bis 4.000"), std::string::npos) << err.str();
 }
 
 TEST(TableTest, ShowsGermanHeadingsAndEveryRun)

@@ -1,14 +1,17 @@
 #include "cli/batch_main.h"
 #include "cli/batch_run.h"
-#include "core/fill.h"
 #include "core/random.h"
+#include "core/shapes.h"
+#include "spawn.h"
 #include "test_folder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/resource.h>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -26,35 +29,39 @@ batch::Options smallOptions(int runs, int elements)
     return options;
 }
 
-// Every array each algorithm was given, by presort mode, size, algorithm and run.
+// Every array each algorithm was given, by presort mode, size, algorithm, implementation and
+// run.
 struct Inputs
 {
-    using Key = std::tuple<core::PresortMode, int, Algorithm, int>;
+    using Key = std::tuple<core::PresortMode, int, Algorithm, core::Implementation, int>;
     std::map<Key, Array> arrays;
 
     batch::RunHooks hooks()
     {
         batch::RunHooks hooks;
         hooks.beforeSort = [this](const batch::RunRecord& run, std::span<const std::int32_t> a) {
-            arrays[{run.presort, run.elements, run.algorithm, run.run}] = Array(a.begin(), a.end());
+            arrays[{run.presort, run.elements, run.algorithm, run.implementation, run.run}] =
+                Array(a.begin(), a.end());
         };
         return hooks;
     }
 
-    const Array& of(const batch::Options& options, Algorithm algorithm, int run)
+    const Array& of(const batch::Options& options, Algorithm algorithm, int run,
+                    core::Implementation implementation = core::Implementation::Optimised)
     {
-        return arrays[{options.presorts.front(), options.sizes.front(), algorithm, run}];
+        return arrays[{options.presorts.front(), options.sizes.front(), algorithm, implementation,
+                       run}];
     }
 };
 
-// The arrays the window fills from this seed.
+// The arrays the window's store holds after a fill from this seed.
 std::vector<Array> windowFill(const batch::Options& options, std::uint64_t seed)
 {
     const auto store = std::make_unique<core::ArrayStore>();
     store->ArrayCount = static_cast<std::uint16_t>(options.runs);
     store->ElementCount = static_cast<std::uint16_t>(options.sizes.front());
     core::Random generator(seed);
-    core::fillArrays(*store, static_cast<int>(options.presorts.front()), generator);
+    core::fillPresort(*store, options.presorts.front(), generator);
     std::vector<Array> out;
     for (int r = 1; r <= options.runs; ++r) {
         const std::int32_t* a = store->UnsortedArrays.array(r);
@@ -72,32 +79,38 @@ std::uint64_t inversions(const Array& a)
     return count;
 }
 
-// With "alle" every algorithm gets each run's array exactly as the window would fill it from
-// the seed, not the array an earlier algorithm left sorted; every run passes its checks.
+// With "alle" and both implementations every algorithm gets each run's array exactly as the
+// window's store holds it after a fill from the seed, in every presort mode, although the
+// runner draws one array at a time, again for each; every run passes its checks.
 TEST(MeasureTest, EveryAlgorithmSortsTheArraysTheWindowFillsFromTheSeed)
 {
-    batch::Options options = smallOptions(4, 300);
-    options.presorts = {core::PresortMode::Descending};
-    Inputs inputs;
-    const batch::BatchResult result = batch::measure(options, 2024, inputs.hooks());
-    const std::vector<Array> expected = windowFill(options, 2024);
+    for (int mode = 0; mode < core::PresortModeCount; ++mode) {
+        batch::Options options = smallOptions(4, 300);
+        options.presorts = {core::PresortMode(mode)};
+        options.implementations = {core::Implementation::Optimised, core::Implementation::Textbook};
+        SCOPED_TRACE(core::PresortWords[static_cast<std::size_t>(mode)]);
+        Inputs inputs;
+        const batch::BatchResult result = batch::measure(options, 2024, inputs.hooks());
+        const std::vector<Array> expected = windowFill(options, 2024);
 
-    ASSERT_EQ(result.records.size(), 4u * core::AlgorithmCount);
-    for (const core::AlgorithmInfo& info : core::Algorithms)
-        for (int r = 1; r <= options.runs; ++r) {
-            const Array& given = inputs.of(options, info.algorithm, r);
-            EXPECT_EQ(given, expected[static_cast<std::size_t>(r - 1)])
-                << info.name << " run " << r;
+        ASSERT_EQ(result.records.size(), 4u * 2u * core::AlgorithmCount);
+        for (const core::AlgorithmInfo& info : core::Algorithms)
+            for (const core::Implementation implementation : options.implementations)
+                for (int r = 1; r <= options.runs; ++r)
+                    EXPECT_EQ(inputs.of(options, info.algorithm, r, implementation),
+                              expected[static_cast<std::size_t>(r - 1)])
+                        << info.name << " " << core::implementationInfo(implementation).name
+                        << " run " << r;
+        for (const batch::RunRecord& record : result.records) {
+            EXPECT_TRUE(record.sorted && record.sameValues)
+                << core::algorithmInfo(record.algorithm).name << " run " << record.run;
+            EXPECT_LE(record.start, record.end);
         }
-    for (const batch::RunRecord& record : result.records) {
-        EXPECT_TRUE(record.sorted && record.sameValues)
-            << core::algorithmInfo(record.algorithm).name << " run " << record.run;
-        EXPECT_LE(record.start, record.end);
-    }
-    ASSERT_EQ(result.summaries.size(), std::size_t{core::AlgorithmCount});
-    for (const batch::AlgorithmSummary& summary : result.summaries) {
-        EXPECT_LE(summary.durations.minimum, summary.durations.median);
-        EXPECT_LE(summary.durations.median, summary.durations.maximum);
+        ASSERT_EQ(result.summaries.size(), 2u * core::AlgorithmCount);
+        for (const batch::AlgorithmSummary& summary : result.summaries) {
+            EXPECT_LE(summary.durations.minimum, summary.durations.median);
+            EXPECT_LE(summary.durations.median, summary.durations.maximum);
+        }
     }
 }
 
@@ -163,14 +176,16 @@ TEST(SweepTest, MeasuresEveryCombinationInOrderEachAsItWouldBeAlone)
                     EXPECT_EQ(r.algorithm, info.algorithm);
                     EXPECT_EQ(r.run, run);
                     EXPECT_TRUE(r.sorted && r.sameValues);
-                    EXPECT_EQ((sweep.arrays[{presort, n, info.algorithm, run}]),
+                    EXPECT_EQ((sweep.arrays[{presort, n, info.algorithm,
+                                             core::Implementation::Optimised, run}]),
                               single.of(alone, info.algorithm, run));
                 }
         }
     EXPECT_EQ(result.summaries.size(), 2u * 2u * core::AlgorithmCount);
     EXPECT_EQ(result.growth.size(), 2u * core::AlgorithmCount);
-    EXPECT_NE((sweep.arrays[{core::OrganPipe, 30, Algorithm::Quick, 1}]),
-              (sweep.arrays[{core::PresortMode::Ascending, 30, Algorithm::Quick, 1}]));
+    const auto optimised = core::Implementation::Optimised;
+    EXPECT_NE((sweep.arrays[{core::OrganPipe, 30, Algorithm::Quick, optimised, 1}]),
+              (sweep.arrays[{core::PresortMode::Ascending, 30, Algorithm::Quick, optimised, 1}]));
 }
 
 // The instrumented run sorts a fresh copy of the unsorted array: Minimax-Sort's moves are its
@@ -232,6 +247,126 @@ TEST(MeasureTest, FailedChecksAreWrittenReportedAndEndWithExitCodeOne)
         << err.str();
     EXPECT_NE(err.str().find("Lauf 3: sortiert, nicht die gleichen Werte"), std::string::npos)
         << err.str();
+}
+
+// The time limit on a synthetic clock: the quadratic tabs take 10 n^2 ns a run and twice that to
+// count, the others 10 n ns. With a limit of 1 s the quadratic ones are left out at 10,000
+// elements, predicted from the interval 100..1,000 (n^2, so 1 s a run: two runs, one warm-up
+// and two counted runs of 2 s make 7 s), and at 20,000 too, as every larger size of a tab left
+// out; the others go on. What is left out says so on standard error and in the JSON, and every
+// run made is checked and counted.
+TEST(TimeLimitTest, LeavesOutWhatWouldTakeTooLongAndEveryLargerSizeAndGoesOn)
+{
+    const auto quadratic = [](Algorithm a) {
+        return a == Algorithm::Bubble || a == Algorithm::Minimax || a == Algorithm::Simple ||
+               a == Algorithm::Field;
+    };
+    batch::Environment environment;
+    environment.hooks.duration = [&](const batch::RunRecord& run, bool counting, std::int64_t) {
+        const std::int64_t n = run.elements;
+        return (quadratic(run.algorithm) ? 10 * n * n : 10 * n) * (counting ? 2 : 1);
+    };
+    std::vector<std::pair<Algorithm, int>> told;
+    environment.hooks.skip = [&](const batch::Skipped& s) {
+        told.emplace_back(s.algorithm, s.elements);
+    };
+    const std::vector<std::string> args = {"sortierstatistik-batch",
+                                           "-l",
+                                           "2",
+                                           "-e",
+                                           "100,1000,10000,20000",
+                                           "--zeitlimit",
+                                           "1",
+                                           "-z",
+                                           "-s",
+                                           "3",
+                                           "-f",
+                                           "json"};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(batch::runProgram(args, out, err, environment), batch::ExitOk) << err.str();
+    const nlohmann::json doc = nlohmann::json::parse(out.str());
+
+    std::map<std::pair<std::string, int>, double> skipped;
+    for (const nlohmann::json& s : doc.at("ausgelassen"))
+        skipped[{s.at("algorithmus"), s.at("elemente")}] = s.at("geschaetzt_s");
+    std::vector<std::pair<Algorithm, int>> expectedOrder;
+    for (const int n : {10000, 20000})
+        for (const core::AlgorithmInfo& info : core::Algorithms)
+            if (quadratic(info.algorithm)) {
+                expectedOrder.emplace_back(info.algorithm, n);
+                // 1 s a run at 10,000 and 4 s at 20,000, times three, and twice two counted.
+                const double second = n == 10000 ? 1.0 : 4.0;
+                EXPECT_NEAR((skipped[{info.name, n}]), 7 * second, 1e-6) << info.name << " " << n;
+                EXPECT_NE(err.str().find(std::string("Ausgelassen: ") + info.caption + " bei " +
+                                         (n == 10000 ? "10.000" : "20.000") +
+                                         " Elementen (zufall): geschätzt " +
+                                         (n == 10000 ? "7\u00a0s" : "28\u00a0s") +
+                                         ", mehr als das Zeitlimit von 1\u00a0s."),
+                          std::string::npos)
+                    << err.str();
+            }
+    EXPECT_EQ(told, expectedOrder);
+    EXPECT_EQ(skipped.size(), expectedOrder.size());
+
+    std::map<std::string, std::set<int>> sizes;
+    for (const nlohmann::json& run : doc.at("laeufe")) {
+        sizes[run.at("algorithmus")].insert(run.at("elemente").get<int>());
+        EXPECT_TRUE(run.at("sortiert").get<bool>() && run.at("gleiche_werte").get<bool>());
+        EXPECT_GT(run.at("vergleiche").get<std::uint64_t>() +
+                      run.at("vertauschungen").get<std::uint64_t>(),
+                  0u);
+        const double n = run.at("elemente");
+        EXPECT_DOUBLE_EQ(run.at("dauer_us").get<double>(),
+                         (skipped.contains({run.at("algorithmus"), 10000}) ? n * n : n) / 100);
+    }
+    const std::set<int> every = {100, 1000, 10000, 20000};
+    const std::set<int> belowTheLimit = {100, 1000};
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        EXPECT_EQ(sizes[info.name], quadratic(info.algorithm) ? belowTheLimit : every) << info.name;
+}
+
+// Beyond the window's sizes: ten million elements for every tab that the limit lets through (the
+// quadratic ones are left out at a million), each run checked, from a size in short form; and the
+// real program's peak memory stays within three arrays of the largest size, the largest tab's
+// workspace (Bucket-Sort's, three more) and the program's fixed share, however many runs.
+TEST(LargeSizeTest, TenMillionElementsSortInTheMemoryOfOneArrayAtATime)
+{
+    TestFolder folder;
+    const std::string json = folder.file("laeufe.json");
+    const pid_t child = spawn({BATCH_PROGRAM, "-l", "2", "-e", "10000,1M,1e7", "-t", "20", "-s",
+                               "8", "-f", "json", "-o", json});
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // In kB: three arrays (the one sorted, its expected result, scratch), three more of
+    // Bucket-Sort's workspace, and 30 MB for the program, its records and its output; a second
+    // run's arrays kept would add 80 MB.
+    constexpr long ArrayKb = 10'000'000L * 4 / 1024;
+    EXPECT_LE(usage.ru_maxrss, 6 * ArrayKb + 30 * 1024) << usage.ru_maxrss;
+
+    const nlohmann::json doc = nlohmann::json::parse(TestFolder::read(json));
+    std::map<std::string, int> largest;
+    for (const nlohmann::json& run : doc.at("laeufe")) {
+        EXPECT_TRUE(run.at("sortiert").get<bool>() && run.at("gleiche_werte").get<bool>());
+        largest[run.at("algorithmus")] =
+            std::max(largest[run.at("algorithmus")], run.at("elemente").get<int>());
+    }
+    std::map<std::string, int> leftOut;
+    for (const nlohmann::json& s : doc.at("ausgelassen"))
+        if (!leftOut.contains(s.at("algorithmus")))
+            leftOut[s.at("algorithmus")] = s.at("elemente");
+    for (const core::AlgorithmInfo& info : core::Algorithms) {
+        SCOPED_TRACE(info.name);
+        if (leftOut.contains(info.name))
+            EXPECT_EQ(largest[info.name] * 100, leftOut[info.name]);
+        else
+            EXPECT_EQ(largest[info.name], 10'000'000);
+    }
+    for (const char* name : {"bubble", "minimax", "simple", "field"})
+        EXPECT_EQ(leftOut[name], 1'000'000) << name;
+    EXPECT_FALSE(leftOut.contains("quick"));
 }
 
 } // namespace

@@ -42,7 +42,7 @@ done
 "$program" --laeufe 20 --elemente 100 --algorithmus alle --seed 1 --ausgabe "$target" \
     2>/dev/null || fail "the complete run ended with exit code $?"
 [ "$(head -n 1 "$target")" = \
-    "lauf,algorithmus,vorsortierung,elemente,start,ende,dauer_ns,sortiert,gleiche_werte" ] ||
+    "lauf,algorithmus,implementierung,vorsortierung,elemente,start,ende,dauer_ns,sortiert,gleiche_werte" ] ||
     fail "unexpected header: $(head -n 1 "$target")"
 lines=$(wc -l <"$target")
 [ "$lines" -eq $((1 + 20 * 9)) ] || fail "$lines lines instead of $((1 + 20 * 9))"

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 // Two runs of ten elements with one algorithm: quick, and the same arrays every time.
 const std::string Args = "-l 2 -e 10 -a quick -s 1";
-const std::string Header =
-    "lauf,algorithmus,vorsortierung,elemente,start,ende,dauer_ns,sortiert,gleiche_werte\n";
+const std::string Header = "lauf,algorithmus,implementierung,vorsortierung,elemente,start,ende,"
+                           "dauer_ns,sortiert,gleiche_werte\n";
 
 // Whether text is the CSV of the two runs of Args, and nothing else.
 bool isCsvOfTwoRuns(const std::string& text)
@@ -33,8 +33,8 @@ bool isCsvOfTwoRuns(const std::string& text)
     if (!text.starts_with(Header))
         return false;
     const std::string rows = text.substr(Header.size());
-    const auto second = rows.find("\n2,quick,zufall,10,");
-    return rows.starts_with("1,quick,zufall,10,") && second != std::string::npos &&
+    const auto second = rows.find("\n2,quick,optimiert,zufall,10,");
+    return rows.starts_with("1,quick,optimiert,zufall,10,") && second != std::string::npos &&
            rows.find('\n', second + 1) == rows.size() - 1;
 }
 

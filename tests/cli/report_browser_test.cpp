@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -60,8 +61,14 @@ batch::BatchResult knownResult()
             s.upperQuartile = 1.1 * median;
             result.summaries.push_back(s);
         }
-    for (const Known& k : Series)
-        result.growth.push_back({core::PresortMode::Random, k.algorithm, k.exponent});
+    for (const Known& k : Series) {
+        std::vector<batch::SizePoint> points;
+        for (const int n : Sizes)
+            points.push_back({n, medianOf(k, n)});
+        result.growth.push_back({core::PresortMode::Random, k.algorithm,
+                                 core::Implementation::Optimised, k.exponent,
+                                 batch::localExponents(points)});
+    }
     return result;
 }
 
@@ -76,6 +83,9 @@ bool near(QRgb a, QRgb b, int tolerance)
 // nanoseconds.
 double labelValue(const QString& label)
 {
+    for (const auto& [suffix, factor] : {std::pair{" Mio.", 1e6}, std::pair{" Mrd.", 1e9}})
+        if (label.endsWith(suffix))
+            return label.chopped(int(std::strlen(suffix))).replace(',', '.').toDouble() * factor;
     QString number = label.section(QChar(0x00a0), 0, 0);
     const QString unit = label.section(QChar(0x00a0), 1);
     number.remove('.').replace(',', '.');
@@ -170,6 +180,22 @@ bool colourAround(const QImage& image, double x, double y, QRgb colour, int radi
     return false;
 }
 
+// The page as headless Chromium shows it in a window 1000 pixels wide; a null image when it
+// could not.
+QImage rendered(const TestFolder& folder, const std::string& html)
+{
+    const std::string page = folder.file("bericht.html");
+    const std::string shot = folder.file("bericht.png");
+    TestFolder::write(page, html);
+    if (waitFor(spawn({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                       "--no-first-run", "--disable-background-networking",
+                       "--disable-component-update", "--disable-sync", "--hide-scrollbars",
+                       "--force-device-scale-factor=1", "--user-data-dir=" + folder.file("profil"),
+                       "--screenshot=" + shot, "--window-size=1000,1500", "file://" + page})) != 0)
+        return {};
+    return QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32);
+}
+
 TEST(ReportBrowserTest, LinesAndBarsStandWhereTheDataPutsThem)
 {
     const batch::BatchResult result = knownResult();
@@ -189,19 +215,8 @@ TEST(ReportBrowserTest, LinesAndBarsStandWhereTheDataPutsThem)
     ASSERT_GE(growth.yTicks.size(), 2u);
 
     TestFolder folder;
-    const std::string page = folder.file("bericht.html");
-    const std::string shot = folder.file("bericht.png");
-    TestFolder::write(page, html);
-    ASSERT_EQ(
-        waitFor(spawn({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                       "--no-first-run", "--disable-background-networking",
-                       "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                       "--force-device-scale-factor=1", "--user-data-dir=" + folder.file("profil"),
-                       "--screenshot=" + shot, "--window-size=1000,1500", "file://" + page})),
-        0)
-        << "chromium, from the package of that name, renders the report";
-    const QImage image = QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(image.isNull());
+    const QImage image = rendered(folder, html);
+    ASSERT_FALSE(image.isNull()) << "chromium, from the package of that name, renders the report";
 
     // The growth chart: its horizontal gridlines are the first ones from the top, one per y
     // label, a decade apart; its vertical ones lie between them, one per x label.
@@ -271,14 +286,127 @@ TEST(ReportBrowserTest, LinesAndBarsStandWhereTheDataPutsThem)
     }
 }
 
+// Both implementations and the counts: each algorithm's textbook line is dashed in its colour
+// where the textbook medians (three times the optimised) put it, the cache mark stands at the
+// size whose array fills L1, and the counts chart has each count and the guide for n^2 where
+// their values put them, labelled; the factor table gives 3,0×.
+TEST(ReportBrowserTest, TextbookLinesCacheMarksAndCountsStandWhereTheDataPutsThem)
+{
+    batch::BatchResult result = knownResult();
+    result.options.implementations = {core::Implementation::Optimised,
+                                      core::Implementation::Textbook};
+    result.options.count = true;
+    const auto comparisonsOf = [](Algorithm a, int n) {
+        return a == Algorithm::Bubble  ? double(n) * n / 2
+               : a == Algorithm::Merge ? n * std::log2(double(n))
+                                       : 0.0;
+    };
+    const std::size_t optimised = result.summaries.size();
+    for (std::size_t k = 0; k < optimised; ++k) {
+        batch::AlgorithmSummary& s = result.summaries[k];
+        s.comparisons = comparisonsOf(s.algorithm, s.elements);
+        batch::AlgorithmSummary textbook = s;
+        textbook.implementation = core::Implementation::Textbook;
+        textbook.durations.median *= 3;
+        result.summaries.push_back(textbook);
+    }
+    constexpr std::int64_t L1Bytes = 12'000;
+    const batch::Machine machine{.caches = {{1, L1Bytes}}};
+    const std::string html = batch::toHtmlReport(result, {"sortierstatistik-batch", machine});
+    EXPECT_NE(html.find("Was die Maschine herausholt"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"n\">3,0×</td>"), std::string::npos);
+    QString error;
+    const std::vector<SvgTexts> svgs = parsePage(html, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const SvgTexts& growth = svgs[0];
+    const SvgTexts& counts = svgs[1];
+    for (const char* label : {"L1"})
+        EXPECT_NE(std::find(growth.texts.begin(), growth.texts.end(), label), growth.texts.end());
+    for (const char* label : {"n", "n·log₂ n", "n²"})
+        EXPECT_NE(std::find(counts.texts.begin(), counts.texts.end(), QString::fromUtf8(label)),
+                  counts.texts.end())
+            << label;
+
+    TestFolder folder;
+    const QImage image = rendered(folder, html);
+    ASSERT_FALSE(image.isNull());
+
+    // A chart's gridlines from the top of the page region given: y as the labels go, x between.
+    struct Frame
+    {
+        std::vector<int> yUp;
+        std::vector<Tick> yTicks;
+        std::vector<int> xLines;
+    };
+    const auto frame = [&](const SvgTexts& svg, int from) {
+        const std::vector<int> rows =
+            gridlines(image, true, from, image.height(), 0, image.width(), 0.3);
+        Frame f;
+        const std::vector<int> yLines(rows.begin(), rows.begin() + long(svg.yTicks.size()));
+        f.yUp.assign(yLines.rbegin(), yLines.rend());
+        f.yTicks.assign(svg.yTicks.rbegin(), svg.yTicks.rend());
+        f.xLines = gridlines(image, false, 0, image.width(), yLines.front(), yLines.back(), 0.5);
+        return f;
+    };
+    const Frame time = frame(growth, 0);
+    ASSERT_EQ(time.xLines.size(), growth.xTicks.size());
+    const Known& bubble = Series[0];
+    // The textbook line: at its markers, and dashed between them (its colour, then gaps).
+    const auto at = [&](const Frame& f, const SvgTexts& svg, double n, double value) {
+        return std::pair{place(n, svg.xTicks, f.xLines, true), place(value, f.yTicks, f.yUp, true)};
+    };
+    for (const int n : Sizes) {
+        const auto [x, y] = at(time, growth, n, 3 * medianOf(bubble, n));
+        EXPECT_TRUE(colourAround(image, x, y, bubble.colour, 1)) << n;
+    }
+    int inColour = 0;
+    int gaps = 0;
+    for (int k = 1; k < 60; ++k) {
+        const double n = 1000 * std::pow(10.0, k / 60.0 * 0.85);
+        const auto [x, y] = at(time, growth, n, 3 * medianOf(bubble, n));
+        (colourAround(image, x, y, bubble.colour, 1) ? inColour : gaps) += 1;
+    }
+    EXPECT_GT(inColour, 15);
+    EXPECT_GT(gaps, 5) << "dashed";
+    // The cache mark: a dotted grey column where 12,000 bytes hold 3,000 elements.
+    const double cacheX = place(L1Bytes / 4.0, growth.xTicks, time.xLines, true);
+    int marks = 0;
+    for (int y = time.yUp.back(); y < time.yUp.front(); ++y)
+        for (int dx = -1; dx <= 1; ++dx)
+            marks += near(image.pixel(int(std::lround(cacheX)) + dx, y), qRgb(0x7a, 0x7a, 0x7a), 8)
+                         ? 1
+                         : 0;
+    EXPECT_GT(marks, 20) << "at x " << cacheX;
+
+    // The counts chart, the next one down.
+    const Frame count = frame(counts, time.yUp.front() + 60);
+    ASSERT_EQ(count.xLines.size(), counts.xTicks.size());
+    for (const int n : Sizes) {
+        const auto [x, y] = at(count, counts, n, comparisonsOf(Algorithm::Bubble, n));
+        EXPECT_TRUE(colourAround(image, x, y, bubble.colour, 1)) << "comparisons at " << n;
+    }
+    const auto [gx, gy] = at(count, counts, 2000, 2000.0 * 2000.0);
+    EXPECT_TRUE(colourAround(image, gx, gy, qRgb(0x88, 0x88, 0x88), 2)) << "the guide for n²";
+}
+
 // Arguments reach the report as a shell would read them back, and control characters or bytes
 // that are not UTF-8 in them leave it well-formed XML.
 TEST(ReportTextTest, ControlCharactersFromTheCommandLineLeaveTheReportWellFormed)
 {
     TestFolder folder;
     const std::string report = folder.file("r.html");
-    const std::vector<std::string> args = {"sortierstatistik-batch", "-l", "1", "-e", "10", "-a",
-                                           "quick", "-s", "1", "-b", report, "-o",
+    const std::vector<std::string> args = {"sortierstatistik-batch",
+                                           "-l",
+                                           "1",
+                                           "-e",
+                                           "10",
+                                           "-a",
+                                           "quick",
+                                           "-s",
+                                           "1",
+                                           "-b",
+                                           report,
+                                           "-o",
                                            folder.file("x\x01\x1b\xff y.csv")};
     std::ostringstream out;
     std::ostringstream err;

@@ -114,4 +114,44 @@ TEST(ShapesTest, EveryArrayHasItsShapeAndStaysInTheWindowsRange)
     }
 }
 
+// Beyond the window's sizes one array is filled at a time; a walk of a million steps as wide as
+// the window's (up to n / 5) would leave 32 bits, so every mode must still give its shape.
+TEST(ShapesTest, ArraysBeyondTheWindowsSizesKeepTheirShape)
+{
+    constexpr int N = 1'000'000;
+    const auto ascending = [](const Array& a, int) {
+        return std::is_sorted(a.begin(), a.end());
+    };
+    const ShapeCase cases[] = {
+        {core::PresortMode::Random,
+         [](const Array& a, int) {
+             return descents(a) > N / 3;
+         }},
+        {core::PresortMode::Ascending, ascending},
+        {core::PresortMode::Descending,
+         [](const Array& a, int) {
+             return std::is_sorted(a.rbegin(), a.rend());
+         }},
+        {core::PresortMode::Equal,
+         [](const Array& a, int) {
+             return std::adjacent_find(a.begin(), a.end(), std::not_equal_to{}) == a.end();
+         }},
+        {core::OrganPipe, isOrganPipe},
+        {core::Sawtooth, isSawtooth},
+        {core::NearlySorted, isNearlySorted},
+        {core::FewValues, hasFewValues},
+    };
+    Array a(N);
+    Array scratch(N);
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(core::PresortWords[static_cast<int>(c.mode)]);
+        core::Random generator(77);
+        core::fillPresortArray(a.data(), N, c.mode, generator, scratch.data());
+        EXPECT_TRUE(c.holds(a, N));
+        // A walk goes up and down by its steps, not in place.
+        if (c.mode == core::PresortMode::Ascending)
+            EXPECT_GT(std::int64_t{a.back()} - a.front(), std::int64_t{N});
+    }
+}
+
 } // namespace
