@@ -43,10 +43,13 @@ void timeSortRun(RunRecord& record, std::int32_t* a, SortWorkspace& workspace,
 }
 
 void warmUpSort(Algorithm algorithm, const std::int32_t* input, std::int32_t* copy, int n,
-                SortWorkspace& workspace)
+                SortWorkspace& workspace, Implementation implementation)
 {
     std::copy_n(input, n, copy);
-    sortAlone(algorithm, copy, n, workspace);
+    if (implementation == Implementation::Textbook)
+        sortTextbookAlone(algorithm, copy, n, workspace);
+    else
+        sortAlone(algorithm, copy, n, workspace);
 }
 
 void checkSortRun(RunRecord& record, const std::int32_t* a, std::span<const std::int32_t> expected,

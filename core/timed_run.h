@@ -16,11 +16,12 @@ namespace core {
 void timeSortRun(RunRecord& record, std::int32_t* a, SortWorkspace& workspace,
                  Implementation implementation = Implementation::Optimised);
 
-// Copies input[0..n-1] into copy and sorts it there with algorithm, untimed and without
-// progress, so that the first timed run after it finds the caches, the branch predictors and
-// the workspace's pages warm, as every later run does.
+// Copies input[0..n-1] into copy and sorts it there with algorithm in the implementation,
+// untimed and without progress, so that the first timed run after it finds the caches, the branch
+// predictors and the workspace's pages warm, as every later run does.
 void warmUpSort(Algorithm algorithm, const std::int32_t* input, std::int32_t* copy, int n,
-                SortWorkspace& workspace);
+                SortWorkspace& workspace,
+                Implementation implementation = Implementation::Optimised);
 
 // Fills record.sorted and record.sameValues for the result a[0..record.elements-1] of a run
 // whose input, sorted ascending, is expected; scratch (record.elements entries) is only
