@@ -38,12 +38,28 @@ WindowActions::WindowActions(const Window& window, const core::ArrayStore& store
         makeAction(tr("&Diagramm speichern …"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
                    &WindowActions::saveChart);
 
+    m_textbookSort = new QAction(tr("Le&hrbuch-Implementierung messen"), m_window.window);
+    m_textbookSort->setCheckable(true);
+    m_textbookSort->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    m_textbookSort->setShortcutVisibleInContextMenu(true);
+    m_textbookSort->setToolTip(
+        tr("Sortieren misst die Definition, wie ein Lehrbuch sie schreibt, statt der schnellen "
+           "Kernels dieses Programms"));
+    connect(m_textbookSort, &QAction::toggled, this, [this](bool textbook) {
+        if (m_window.setSortImplementation)
+            m_window.setSortImplementation(textbook ? core::Implementation::Textbook
+                                                    : core::Implementation::Optimised);
+    });
+    m_window.window->addAction(m_textbookSort);
+
     m_menu = new QMenu(m_window.window);
     m_menu->setObjectName(QStringLiteral("WindowMenu"));
     m_menu->addAction(m_compare);
     m_menu->addSeparator();
     m_menu->addAction(m_saveRuns);
     m_menu->addAction(m_saveChart);
+    m_menu->addSeparator();
+    m_menu->addAction(m_textbookSort);
 
     for (QWidget* area : {static_cast<QWidget*>(m_window.chart), m_window.chartArea}) {
         area->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -118,6 +134,7 @@ std::vector<core::RunRecord> WindowActions::lastSortRuns() const
         record.run = r;
         record.algorithm = static_cast<core::Algorithm>(last.tab);
         record.presort = last.fill.presort;
+        record.implementation = last.implementation;
         record.elements = n;
         record.start = last.clocks[std::size_t(r - 1)].start;
         record.end = last.clocks[std::size_t(r - 1)].end;

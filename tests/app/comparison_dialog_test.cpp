@@ -1,6 +1,7 @@
 // The context menu's entries through the working cycle, and the comparison dialog: the same
 // input for every algorithm, the window left as it was, and cancelling.
 #include "app/comparison/median_chart.h"
+#include "app/window/run_chart.h"
 #include "comparison_fixture.h"
 #include "core/sort_algorithms.h"
 #include "core/sort_counting.h"
@@ -118,7 +119,7 @@ TEST_F(ComparisonDialogTest, MenuEntriesFollowTheWorkingCycle)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
-// A right click on the chart or anywhere on the output area opens the menu with the three
+// A right click on the chart or anywhere on the output area opens the menu with the four
 // entries and their shortcuts; the chart's tool tip tells that it is there.
 TEST_F(ComparisonDialogTest, ContextMenuOnTheChartAndTheOutputArea)
 {
@@ -137,10 +138,74 @@ TEST_F(ComparisonDialogTest, ContextMenuOnTheChartAndTheOutputArea)
         EXPECT_EQ(entries,
                   (QStringList{QStringLiteral("Alle Algorithmen &vergleichen …|Ctrl+Shift+V"),
                                QStringLiteral("&Laufzeiten speichern …|Ctrl+S"),
-                               QStringLiteral("&Diagramm speichern …|Ctrl+Shift+D")}));
+                               QStringLiteral("&Diagramm speichern …|Ctrl+Shift+D"),
+                               QStringLiteral("Le&hrbuch-Implementierung messen|Ctrl+Shift+L")}));
         menu->hide();
     }
     EXPECT_TRUE(form->ImageCoordinats->toolTip().contains(QStringLiteral("Rechte Maustaste")));
+}
+
+// "Lehrbuch-Implementierung messen" is off at the start; its shortcut ticks it, and then every
+// tab's sort takes the same arrays from the same seed to the same result with the same last
+// pass and step on the bars, the chart's caption ends in "Lehrbuch" and the saved runs say so.
+// Ticked off again, the next sort is the optimised one.
+TEST_F(ComparisonDialogTest, TextbookEntrySortsTheSameArraysWithTheSamePasses)
+{
+    QAction* textbook = actions()->textbookSortAction();
+    ASSERT_TRUE(textbook->isCheckable());
+    EXPECT_FALSE(textbook->isChecked());
+    struct Result
+    {
+        std::vector<Array> unsorted, sorted;
+        int pass = 0, step = 0;
+        QString caption;
+        core::Implementation saved = core::Implementation::Optimised;
+    };
+    const auto sortTab = [&](int tab) {
+        form->BitBtnRetry->click();
+        form->setNextSeed(1234);
+        fill(3, 1);
+        form->TabControlAlgorithm->setTabIndex(tab);
+        form->ButtonSort->click();
+        Result result;
+        for (int r = 1; r <= 3; ++r) {
+            result.unsorted.push_back(unsorted(r));
+            const std::int32_t* a = store->SortedArrays.array(r);
+            result.sorted.emplace_back(a, a + store->ElementCount);
+        }
+        result.pass = form->ProgressBarAussen->position();
+        result.step = form->ProgressBarInnen->position();
+        result.caption = run_chart::caption(
+            run_chart::ofLastSort(form->lastSort(), *store, *form->RadioGroupPresort));
+        const std::vector<core::RunRecord> runs = actions()->lastSortRuns();
+        EXPECT_EQ(runs.size(), 3u);
+        for (const core::RunRecord& run : runs) {
+            EXPECT_TRUE(run.sorted && run.sameValues);
+            result.saved = run.implementation;
+        }
+        return result;
+    };
+    for (int tab = 0; tab < core::AlgorithmCount; ++tab) {
+        SCOPED_TRACE(core::algorithmInfo(core::Algorithm(tab)).name);
+        const Result optimised = sortTab(tab);
+        press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(textbook->isChecked());
+        const Result plain = sortTab(tab);
+        press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(textbook->isChecked());
+        const Result again = sortTab(tab);
+
+        EXPECT_EQ(plain.unsorted, optimised.unsorted);
+        EXPECT_EQ(plain.sorted, optimised.sorted);
+        EXPECT_EQ(plain.pass, optimised.pass);
+        EXPECT_EQ(plain.step, optimised.step);
+        EXPECT_EQ(plain.caption, optimised.caption + QStringLiteral(", Lehrbuch"));
+        EXPECT_FALSE(optimised.caption.contains(QStringLiteral("Lehrbuch")));
+        EXPECT_EQ(plain.saved, core::Implementation::Textbook);
+        EXPECT_EQ(optimised.saved, core::Implementation::Optimised);
+        EXPECT_EQ(again.caption, optimised.caption);
+        EXPECT_EQ(again.saved, core::Implementation::Optimised);
+    }
 }
 
 // Every algorithm sorts exactly the arrays the user filled (inputs and counts as the core's
