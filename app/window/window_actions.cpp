@@ -108,15 +108,19 @@ void WindowActions::openComparison()
     settings.elements = m_store.ElementCount;
     const FillSource& fill = m_window.lastSort->fill;
     settings.presort = fill.presort;
+    settings.seed = fill.seed;
     settings.count = m_countOperations;
+    settings.implementations = m_implementations;
     const QString presort = fill.presort == core::Loaded
                                 ? QStringLiteral("geladen ") + QString::fromStdString(fill.text())
                                 : m_window.presort->item(static_cast<int>(fill.presort))->text();
     auto* dialog = new ComparisonDialog(m_store.UnsortedArrays, settings, presort, m_fileNames,
                                         m_window.window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this,
-            [this, dialog] { m_countOperations = dialog->counting(); });
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        m_countOperations = dialog->counting();
+        m_implementations = dialog->implementations();
+    });
     m_dialog = dialog;
     dialog->open();
     dialog->start();

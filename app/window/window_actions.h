@@ -2,6 +2,7 @@
 
 #include "app/files/save_file.h"
 #include "app/window/last_sort.h"
+#include "core/comparison.h"
 #include "core/fill.h"
 #include "core/run_record.h"
 
@@ -101,6 +102,8 @@ private:
     save_file::FileNameSource m_fileNames = save_file::askWithFileDialog;
     // The dialog's counting box, kept from one comparison to the next.
     bool m_countOperations = false;
+    // The dialog's implementation choice, kept alike.
+    core::ImplementationChoice m_implementations = core::ImplementationChoice::Optimised;
     QAction* m_compare = nullptr;
     QAction* m_saveRuns = nullptr;
     QAction* m_saveChart = nullptr;

@@ -1,6 +1,7 @@
 // The context menu's entries through the working cycle, and the comparison dialog: the same
 // input for every algorithm, the window left as it was, and cancelling.
 #include "app/comparison/median_chart.h"
+#include "app/german_numbers.h"
 #include "app/window/run_chart.h"
 #include "comparison_fixture.h"
 #include "core/sort_algorithms.h"
@@ -257,12 +258,74 @@ TEST_F(ComparisonDialogTest, EveryAlgorithmGetsTheFilledArraysAndTheWindowStaysA
         EXPECT_EQ(cell(dialog, r, 0),
                   QString::fromUtf8(core::algorithmInfo(rows[std::size_t(r)].algorithm).caption));
         EXPECT_EQ(cell(dialog, r, 1), QStringLiteral("3"));
-        EXPECT_EQ(cell(dialog, r, 9), QStringLiteral("bestanden"));
+        EXPECT_EQ(cell(dialog, r, 10), QStringLiteral("bestanden"));
         EXPECT_EQ(table(dialog)->item(r, 0)->foreground(), QBrush());
     }
 
     closeDialog(dialog);
     testing_support::expectOnlyChanged(before, windowState(), {});
+}
+
+// "beide", chosen with its access key, times every algorithm in both implementations on the
+// same arrays: 18 rows named by implementation, each algorithm's factor textbook over optimised
+// in both its rows, a chart row per algorithm with both medians, records that say which ran;
+// the next dialog starts with the same choice.
+TEST_F(ComparisonDialogTest, BothImplementationsSortTheSameArraysSideBySide)
+{
+    fill(3, 1);
+    ComparisonDialog* dialog = openComparison();
+    ASSERT_NE(dialog, nullptr);
+    waitForEnd(dialog);
+    EXPECT_EQ(dialog->implementations(), core::ImplementationChoice::Optimised);
+    std::vector<std::pair<int, Array>> inputs;
+    core::ComparisonHooks hooks;
+    hooks.beforeSort = [&](core::Algorithm, int run, std::span<const std::int32_t> a) {
+        inputs.emplace_back(run, Array(a.begin(), a.end()));
+    };
+    dialog->setRunHooks(hooks);
+    // An access key clicks its button a moment later, as the button shows itself pressed.
+    QTest::keyClick(dialog, Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(dialog->implementations(), core::ImplementationChoice::Both);
+    compareAgain(dialog);
+
+    const std::vector<core::RunRecord>& records = dialog->records();
+    ASSERT_EQ(records.size(), 2u * 3 * core::AlgorithmCount);
+    ASSERT_EQ(inputs.size(), records.size());
+    std::map<std::pair<core::Algorithm, core::Implementation>, int> runs;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        EXPECT_EQ(inputs[k].second, unsorted(records[k].run));
+        EXPECT_TRUE(records[k].sorted && records[k].sameValues);
+        ++runs[{records[k].algorithm, records[k].implementation}];
+    }
+    EXPECT_EQ(runs.size(), 2u * core::AlgorithmCount);
+
+    const std::vector<core::ComparisonRow> rows = core::summarizeComparison(records);
+    ASSERT_EQ(table(dialog)->rowCount(), 2 * core::AlgorithmCount);
+    for (int r = 0; r < table(dialog)->rowCount(); ++r) {
+        const core::ComparisonRow& row = rows[std::size_t(r)];
+        EXPECT_EQ(cell(dialog, r, 0),
+                  QStringLiteral("%1 (%2)").arg(
+                      QString::fromUtf8(core::algorithmInfo(row.algorithm).caption),
+                      QString::fromUtf8(core::implementationInfo(row.implementation).caption)));
+        EXPECT_EQ(cell(dialog, r, 7), german_numbers::significant(row.textbookFactor, 2));
+        EXPECT_GT(row.textbookFactor, 0.0);
+    }
+    const auto* chart = dialog->findChild<MedianChart*>(QStringLiteral("chart"));
+    ASSERT_EQ(chart->bars().size(), core::AlgorithmCount);
+    for (const MedianChart::Bar& bar : chart->bars()) {
+        ASSERT_EQ(bar.values.size(), 2);
+        for (const core::ComparisonRow& row : rows)
+            if (QString::fromUtf8(core::algorithmInfo(row.algorithm).caption) == bar.label)
+                EXPECT_EQ(bar.values[int(row.implementation)], double(row.durations.median));
+    }
+
+    closeDialog(dialog);
+    dialog = openComparison();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->implementations(), core::ImplementationChoice::Both);
+    waitForEnd(dialog);
+    EXPECT_EQ(dialog->records().size(), 2u * 3 * core::AlgorithmCount);
+    closeDialog(dialog);
 }
 
 // A failed check is never hidden: the algorithm's row turns red and says how many runs failed.
@@ -285,13 +348,13 @@ TEST_F(ComparisonDialogTest, FailedCheckShowsRed)
         const bool shell = cell(dialog, r, 0) == QStringLiteral("Shell-Sort");
         if (shell)
             shellRow = r;
-        for (int column : {0, 3, 9})
+        for (int column : {0, 3, 10})
             EXPECT_EQ(table(dialog)->item(r, column)->foreground().color() == QColor(200, 0, 0),
                       shell)
                 << cell(dialog, r, 0).toStdString();
     }
     ASSERT_GE(shellRow, 0);
-    EXPECT_EQ(cell(dialog, shellRow, 9), QStringLiteral("1 von 2 fehlgeschlagen"));
+    EXPECT_EQ(cell(dialog, shellRow, 10), QStringLiteral("1 von 2 fehlgeschlagen"));
     EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("status"))
                     ->text()
                     .contains(QStringLiteral("1 mit fehlgeschlagener Prüfung")));
@@ -411,7 +474,7 @@ TEST_F(ComparisonDialogTest, ShortRunsReadInTheirUnitAndEveryRowShows)
         const QString name = cell(dialog, k, 0);
         EXPECT_EQ(times->bars()[k].label, name);
         EXPECT_EQ(QString::number(qulonglong(counts->bars()[k].values[0])),
-                  cell(dialog, k, 7).remove(u'.'));
+                  cell(dialog, k, 8).remove(u'.'));
     }
 
     answer = QDir::temp().filePath(QStringLiteral("sortierstatistik-vergleich-test.png"));
