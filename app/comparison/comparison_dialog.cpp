@@ -77,6 +77,10 @@ constexpr QSize GrowthPicture{560, 360};
 constexpr int WindowFrameAllowance = 40;
 // The table's rows shown at the least when it must scroll.
 constexpr int MinimumRowsShown = 4;
+// The dialog's height where the screen has room for it.
+constexpr int PreferredHeight = 940;
+// The growth table's rows shown, each up to two lines high.
+constexpr int GrowthRowsShown = 4;
 
 // The window's six sizes, which the growth sweep measures.
 constexpr int GrowthSizes[] = {10, 100, 200, 500, 1000, 10000};
@@ -171,7 +175,9 @@ ComparisonDialog::ComparisonDialog(const core::ArrayTable& table, core::Comparis
     // Narrower, the chart's labels would run into each other; the height the table's rows and
     // the charts need is the layout's.
     setMinimumWidth(600);
-    resize(900, 720);
+    // Taller where the screen allows: eighteen rows, or growth's charts with their legends.
+    resize(900, std::clamp(screen()->availableGeometry().height() - WindowFrameAllowance, 720,
+                           PreferredHeight));
 }
 
 ComparisonDialog::~ComparisonDialog()
@@ -378,7 +384,11 @@ QWidget* ComparisonDialog::createGrowthPart()
     m_growthTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_growthTable->horizontalHeader()->setStretchLastSection(true);
     m_growthTable->verticalHeader()->hide();
-    layout->addWidget(m_growthTable, 1);
+    // A few rows, and scrolling: the charts need the height more.
+    m_growthTable->setMaximumHeight(m_growthTable->horizontalHeader()->sizeHint().height() +
+                                    GrowthRowsShown * m_growthTable->fontMetrics().height() * 2 +
+                                    2 * m_growthTable->frameWidth());
+    layout->addWidget(m_growthTable);
 
     auto* charts = new QHBoxLayout;
     m_growthChart = new GrowthChart(GrowthChart::Quantity::Duration, part);
@@ -388,7 +398,7 @@ QWidget* ComparisonDialog::createGrowthPart()
     m_growthCountChart->setVisible(false);
     charts->addWidget(m_growthChart, 1);
     charts->addWidget(m_growthCountChart, 1);
-    layout->addLayout(charts, 2);
+    layout->addLayout(charts, 1);
 
     const auto showBudget = [this] {
         if (!m_growing && m_growth.points.empty())
@@ -471,10 +481,10 @@ void ComparisonDialog::showGrowth()
     for (const core::AlgorithmInfo& info : core::Algorithms) {
         const QColor colour = AlgorithmColours[std::size_t(info.algorithm)];
         for (const core::Implementation implementation : implementations)
-            lines.append(
-                {rowCaptionFor(info.algorithm, implementation, m_growthSettings.implementations),
-                 colour, implementation == core::Implementation::Textbook,
-                 core::growthSeries(m_growth.points, info.algorithm, implementation)});
+            // One legend entry per algorithm: the dashes tell the textbook's line.
+            lines.append({caption(info.algorithm), colour,
+                          implementation == core::Implementation::Textbook,
+                          core::growthSeries(m_growth.points, info.algorithm, implementation)});
         if (m_growthSettings.count)
             counts.append({caption(info.algorithm), colour, false,
                            core::growthSeries(m_growth.points, info.algorithm,

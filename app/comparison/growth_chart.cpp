@@ -130,13 +130,43 @@ void GrowthChart::paint(QPainter& painter, const QRect& area) const
     const LogAxis x = LogAxis::around(smallestN, largestN);
     const LogAxis y = LogAxis::around(smallest, largest);
 
-    // The legend right of the plot: a line sample, the label and the exponent.
-    int legendWidth = 0;
-    for (const Line& line : m_lines)
-        legendWidth =
-            std::max(legendWidth, metrics.horizontalAdvance(line.label + QStringLiteral("  ") +
-                                                            exponentText(line)));
-    legendWidth += 24 + TextGap;
+    // The legend under the plot, in as many columns as fit: per algorithm a sample of each of
+    // its lines (the textbook's dashed), its label and their exponents; a key to the dashes
+    // first where there are any.
+    struct Entry
+    {
+        QList<const Line*> lines;
+        QString text;
+    };
+    QList<Entry> entries;
+    const bool anyDashed =
+        std::any_of(m_lines.begin(), m_lines.end(), [](const Line& line) { return line.dashed; });
+    for (const Line& line : m_lines) {
+        if (entries.isEmpty() || entries.back().lines.front()->label != line.label)
+            entries.append({{}, line.label});
+        entries.back().lines.append(&line);
+    }
+    int sampleCount = 1;
+    for (Entry& entry : entries) {
+        QStringList exponents;
+        for (const Line* line : entry.lines)
+            if (const QString e = exponentText(*line); !e.isEmpty())
+                exponents << e;
+        if (!exponents.isEmpty())
+            entry.text += QStringLiteral("  ") + exponents.join(QStringLiteral(" / "));
+        sampleCount = std::max(sampleCount, int(entry.lines.size()));
+    }
+    const int sampleWidth = 16;
+    const int samples = sampleCount * (sampleWidth + 2) + 4;
+    int entryWidth = 0;
+    for (const Entry& entry : entries)
+        entryWidth = std::max(entryWidth, samples + metrics.horizontalAdvance(entry.text));
+    const QString dashKey = tr("durchgezogen: optimiert, gestrichelt: Lehrbuch");
+    const int columnWidth = entryWidth + 2 * TextGap;
+    const int columns =
+        std::max(1, std::min(int(entries.size()), (area.width() - 2 * Margin) / columnWidth));
+    const int legendRows = (int(entries.size()) + columns - 1) / columns + (anyDashed ? 1 : 0);
+    const int legendHeight = legendRows * metrics.height();
     const QString yCaption =
         counts ? tr("Vergleiche je Lauf (Median)") : tr("Laufzeit je Lauf (Median)");
     const auto tickLabel = [&](double value, bool vertical) {
@@ -147,10 +177,11 @@ void GrowthChart::paint(QPainter& painter, const QRect& area) const
     int yLabels = 0;
     for (double v = y.low; v <= y.high * 1.001; v *= 10)
         yLabels = std::max(yLabels, metrics.horizontalAdvance(tickLabel(v, true)));
-    const QRectF plot(QPointF(area.left() + Margin + yLabels + TextGap,
-                              area.top() + Margin + metrics.height() + TextGap),
-                      QPointF(area.right() + 1 - Margin - legendWidth - TextGap,
-                              area.bottom() + 1 - Margin - 2 * metrics.height() - TextGap));
+    const QRectF plot(
+        QPointF(area.left() + Margin + yLabels + TextGap,
+                area.top() + Margin + metrics.height() + TextGap),
+        QPointF(area.right() + 1 - Margin - metrics.horizontalAdvance(QStringLiteral("10.000")) / 2,
+                area.bottom() + 1 - Margin - legendHeight - 2 * metrics.height() - 2 * TextGap));
     const auto at = [&](double n, double value) {
         return QPointF(plot.left() + x.fraction(n) * plot.width(),
                        plot.bottom() - y.fraction(value) * plot.height());
@@ -232,16 +263,25 @@ void GrowthChart::paint(QPainter& painter, const QRect& area) const
     }
     painter.setClipping(false);
 
-    double legendY = plot.top();
-    const double legendX = plot.right() + TextGap + Margin;
-    for (const Line& line : m_lines) {
-        const double middle = legendY + metrics.height() / 2.0;
-        painter.setPen(QPen(line.colour, 2, line.dashed ? Qt::DashLine : Qt::SolidLine));
-        painter.drawLine(QPointF(legendX, middle), QPointF(legendX + 20, middle));
+    double legendY = plot.bottom() + TextGap + 2 * metrics.height() + TextGap;
+    if (anyDashed) {
         painter.setPen(text);
-        painter.drawText(QPointF(legendX + 24, legendY + metrics.ascent()),
-                         line.label + QStringLiteral("  ") + exponentText(line));
+        painter.drawText(QPointF(area.left() + Margin, legendY + metrics.ascent()), dashKey);
         legendY += metrics.height();
+    }
+    for (int k = 0; k < entries.size(); ++k) {
+        const Entry& entry = entries[k];
+        const double left = area.left() + Margin + (k % columns) * columnWidth;
+        const double top = legendY + (k / columns) * metrics.height();
+        const double middle = top + metrics.height() / 2.0;
+        double x = left;
+        for (const Line* line : entry.lines) {
+            painter.setPen(QPen(line->colour, 2, line->dashed ? Qt::DashLine : Qt::SolidLine));
+            painter.drawLine(QPointF(x, middle), QPointF(x + sampleWidth, middle));
+            x += sampleWidth + 2;
+        }
+        painter.setPen(text);
+        painter.drawText(QPointF(left + samples, top + metrics.ascent()), entry.text);
     }
     painter.restore();
 }

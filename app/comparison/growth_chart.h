@@ -41,7 +41,7 @@ public:
     // Draws the chart into area, for the screen or a picture.
     void paint(QPainter& painter, const QRect& area) const;
 
-    QSize sizeHint() const override { return {560, 320}; }
+    QSize sizeHint() const override { return {560, 360}; }
     QSize minimumSizeHint() const override { return {360, 220}; }
 
 protected:

@@ -315,8 +315,9 @@ TEST_F(ComparisonDialogTest, BothImplementationsSortTheSameArraysSideBySide)
     for (const MedianChart::Bar& bar : chart->bars()) {
         ASSERT_EQ(bar.values.size(), 2);
         for (const core::ComparisonRow& row : rows)
-            if (QString::fromUtf8(core::algorithmInfo(row.algorithm).caption) == bar.label)
+            if (QString::fromUtf8(core::algorithmInfo(row.algorithm).caption) == bar.label) {
                 EXPECT_EQ(bar.values[int(row.implementation)], double(row.durations.median));
+            }
     }
 
     closeDialog(dialog);
