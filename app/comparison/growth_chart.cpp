@@ -198,10 +198,15 @@ void GrowthChart::paint(QPainter& painter, const QRect& area) const
                                  plot.bottom() + TextGap + metrics.ascent()),
                          label);
     }
+    // On a short plot a decade's label is left out where it would touch the one below.
+    double lastLabelTop = 1e9;
     for (double v = y.low; v <= y.high * 1.001; v *= 10) {
         const double py = plot.bottom() - y.fraction(v) * plot.height();
         painter.setPen(GridColour);
         painter.drawLine(QPointF(plot.left(), py), QPointF(plot.right(), py));
+        if (py + metrics.height() / 2.0 > lastLabelTop)
+            continue;
+        lastLabelTop = py - metrics.height() / 2.0;
         painter.setPen(text);
         const QString label = tickLabel(v, true);
         painter.drawText(QPointF(plot.left() - TextGap - metrics.horizontalAdvance(label),
