@@ -161,7 +161,10 @@ void GrowthChart::paint(QPainter& painter, const QRect& area) const
     int entryWidth = 0;
     for (const Entry& entry : entries)
         entryWidth = std::max(entryWidth, samples + metrics.horizontalAdvance(entry.text));
-    const QString dashKey = tr("durchgezogen: optimiert, gestrichelt: Lehrbuch");
+    const bool anySolid =
+        std::any_of(m_lines.begin(), m_lines.end(), [](const Line& line) { return !line.dashed; });
+    const QString dashKey = anySolid ? tr("durchgezogen: optimiert, gestrichelt: Lehrbuch")
+                                     : tr("gestrichelt: Lehrbuch");
     const int columnWidth = entryWidth + 2 * TextGap;
     const int columns =
         std::max(1, std::min(int(entries.size()), (area.width() - 2 * Margin) / columnWidth));
