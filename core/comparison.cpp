@@ -14,9 +14,25 @@ Algorithm comparisonOrder(int run, int k)
     return static_cast<Algorithm>((run - 1 + k) % AlgorithmCount);
 }
 
+std::vector<Implementation> implementationsOf(ImplementationChoice choice, int run)
+{
+    switch (choice) {
+    case ImplementationChoice::Optimised:
+        return {Implementation::Optimised};
+    case ImplementationChoice::Textbook:
+        return {Implementation::Textbook};
+    case ImplementationChoice::Both:
+        break;
+    }
+    if (run % 2 == 1)
+        return {Implementation::Optimised, Implementation::Textbook};
+    return {Implementation::Textbook, Implementation::Optimised};
+}
+
 int comparisonRunCount(const ComparisonSettings& settings)
 {
-    return settings.arrays * AlgorithmCount * (settings.count ? 2 : 1);
+    const int timed = int(implementationsOf(settings.implementations).size());
+    return settings.arrays * AlgorithmCount * (timed + (settings.count ? 1 : 0));
 }
 
 std::vector<RunRecord> compareAlgorithms(const ArrayTable& table,
@@ -38,7 +54,8 @@ std::vector<RunRecord> compareAlgorithms(const ArrayTable& table,
     };
 
     std::vector<RunRecord> records;
-    records.reserve(static_cast<std::size_t>(settings.arrays) * AlgorithmCount);
+    records.reserve(static_cast<std::size_t>(settings.arrays) * AlgorithmCount *
+                    implementationsOf(settings.implementations).size());
     SortWorkspace workspace;
     std::vector<std::int32_t> a(size);
     std::vector<std::int32_t> expected(size);
@@ -64,32 +81,36 @@ std::vector<RunRecord> compareAlgorithms(const ArrayTable& table,
             }
         }
 
+        const std::vector<Implementation> implementations =
+            implementationsOf(settings.implementations, r);
         for (int k = 0; k < AlgorithmCount; ++k) {
-            if (cancelled())
-                return records;
-            RunRecord record;
-            record.run = r;
-            record.algorithm = comparisonOrder(r, k);
-            record.presort = settings.presort;
-            record.elements = n;
-            // Each algorithm's first timed run is in array 1.
-            if (r == 1)
-                warmUpSort(record.algorithm, input, a.data(), n, workspace);
-            std::copy_n(input, n, a.begin());
-            if (hooks.beforeSort)
-                hooks.beforeSort(record.algorithm, r, {a.data(), size});
-            timeSortRun(record, a.data(), workspace);
-            if (hooks.afterSort)
-                hooks.afterSort(record.algorithm, r, {a.data(), size});
-            checkSortRun(record, a.data(), expected, scratch.data());
-            if (settings.count) {
-                const OperationCounter& counter =
-                    counts[static_cast<std::size_t>(record.algorithm)];
-                record.comparisons = counter.comparisons;
-                record.exchanges = counter.exchanges;
+            for (const Implementation implementation : implementations) {
+                if (cancelled())
+                    return records;
+                RunRecord record;
+                record.run = r;
+                record.algorithm = comparisonOrder(r, k);
+                record.presort = settings.presort;
+                record.elements = n;
+                // Each algorithm's first timed run in an implementation is in array 1.
+                if (r == 1)
+                    warmUpSort(record.algorithm, input, a.data(), n, workspace, implementation);
+                std::copy_n(input, n, a.begin());
+                if (hooks.beforeSort)
+                    hooks.beforeSort(record.algorithm, r, {a.data(), size});
+                timeSortRun(record, a.data(), workspace, implementation);
+                if (hooks.afterSort)
+                    hooks.afterSort(record.algorithm, r, {a.data(), size});
+                checkSortRun(record, a.data(), expected, scratch.data());
+                if (settings.count) {
+                    const OperationCounter& counter =
+                        counts[static_cast<std::size_t>(record.algorithm)];
+                    record.comparisons = counter.comparisons;
+                    record.exchanges = counter.exchanges;
+                }
+                records.push_back(record);
+                ranOne();
             }
-            records.push_back(record);
-            ranOne();
         }
     }
     return records;
@@ -104,9 +125,10 @@ std::vector<ComparisonRow> summarizeComparison(std::span<const RunRecord> record
         std::vector<std::int64_t> exchanges;
         int failed = 0;
     };
-    std::array<Runs, AlgorithmCount> byAlgorithm;
+    std::array<std::array<Runs, ImplementationCount>, AlgorithmCount> byAlgorithm;
     for (const RunRecord& record : records) {
-        Runs& runs = byAlgorithm[static_cast<std::size_t>(record.algorithm)];
+        Runs& runs = byAlgorithm[static_cast<std::size_t>(record.algorithm)]
+                                [static_cast<std::size_t>(record.implementation)];
         runs.durations.push_back(record.durationNs);
         runs.comparisons.push_back(static_cast<std::int64_t>(record.comparisons));
         runs.exchanges.push_back(static_cast<std::int64_t>(record.exchanges));
@@ -114,31 +136,50 @@ std::vector<ComparisonRow> summarizeComparison(std::span<const RunRecord> record
     }
 
     std::vector<ComparisonRow> rows;
-    for (const AlgorithmInfo& info : Algorithms) {
-        const Runs& runs = byAlgorithm[static_cast<std::size_t>(info.algorithm)];
-        if (runs.durations.empty())
+    for (const AlgorithmInfo& info : Algorithms)
+        for (const ImplementationInfo& implementation : Implementations) {
+            const Runs& runs = byAlgorithm[static_cast<std::size_t>(info.algorithm)]
+                                          [static_cast<std::size_t>(implementation.implementation)];
+            if (runs.durations.empty())
+                continue;
+            ComparisonRow row;
+            row.algorithm = info.algorithm;
+            row.implementation = implementation.implementation;
+            row.runs = static_cast<int>(runs.durations.size());
+            row.durations = summarize(runs.durations);
+            row.totalNs =
+                std::accumulate(runs.durations.begin(), runs.durations.end(), std::int64_t{0});
+            row.medianComparisons = static_cast<std::uint64_t>(summarize(runs.comparisons).median);
+            row.medianExchanges = static_cast<std::uint64_t>(summarize(runs.exchanges).median);
+            row.failedRuns = runs.failed;
+            rows.push_back(row);
+        }
+    // A clock that read the same time twice must not divide by zero.
+    const auto atLeastOne = [](std::int64_t median) {
+        return static_cast<double>(std::max<std::int64_t>(median, 1));
+    };
+    for (ComparisonRow& row : rows) {
+        const auto other = std::find_if(rows.begin(), rows.end(), [&](const ComparisonRow& x) {
+            return x.algorithm == row.algorithm && x.implementation != row.implementation;
+        });
+        if (other == rows.end())
             continue;
-        ComparisonRow row;
-        row.algorithm = info.algorithm;
-        row.runs = static_cast<int>(runs.durations.size());
-        row.durations = summarize(runs.durations);
-        row.totalNs =
-            std::accumulate(runs.durations.begin(), runs.durations.end(), std::int64_t{0});
-        row.medianComparisons = static_cast<std::uint64_t>(summarize(runs.comparisons).median);
-        row.medianExchanges = static_cast<std::uint64_t>(summarize(runs.exchanges).median);
-        row.failedRuns = runs.failed;
-        rows.push_back(row);
+        const bool textbook = row.implementation == Implementation::Textbook;
+        const ComparisonRow& textbookRow = textbook ? row : *other;
+        const ComparisonRow& optimisedRow = textbook ? *other : row;
+        row.textbookFactor =
+            atLeastOne(textbookRow.durations.median) / atLeastOne(optimisedRow.durations.median);
     }
     std::sort(rows.begin(), rows.end(), [](const ComparisonRow& x, const ComparisonRow& y) {
-        return x.durations.median != y.durations.median ? x.durations.median < y.durations.median
-                                                        : x.algorithm < y.algorithm;
+        if (x.durations.median != y.durations.median)
+            return x.durations.median < y.durations.median;
+        return x.algorithm != y.algorithm ? x.algorithm < y.algorithm
+                                          : x.implementation < y.implementation;
     });
     if (!rows.empty()) {
-        // A clock that read the same time twice must not divide by zero.
-        const double fastest =
-            static_cast<double>(std::max<std::int64_t>(rows.front().durations.median, 1));
+        const double fastest = atLeastOne(rows.front().durations.median);
         for (ComparisonRow& row : rows)
-            row.factor = std::max(static_cast<double>(row.durations.median), 1.0) / fastest;
+            row.factor = atLeastOne(row.durations.median) / fastest;
     }
     return rows;
 }

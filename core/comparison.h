@@ -2,6 +2,7 @@
 
 #include "core/array_store.h"
 #include "core/fill.h"
+#include "core/implementation.h"
 #include "core/run_record.h"
 #include "core/statistics.h"
 
@@ -12,6 +13,14 @@
 #include <vector>
 
 namespace core {
+
+// Which implementations a comparison times: one of them, or both on the same arrays.
+enum class ImplementationChoice : int { Optimised = 0, Textbook = 1, Both = 2 };
+
+// The implementations of a choice in the order array `run` (from 1) times them: with both, odd
+// arrays start with the optimised run and even ones with the textbook run, so that neither
+// always finds the caches as the other left them.
+std::vector<Implementation> implementationsOf(ImplementationChoice choice, int run = 1);
 
 // What a comparison of all nine algorithms sorts.
 struct ComparisonSettings
@@ -24,6 +33,9 @@ struct ComparisonSettings
     // Also count comparisons and exchanges, in separate runs so that the timed ones stay as
     // fast as without counting.
     bool count = false;
+    ImplementationChoice implementations = ImplementationChoice::Optimised;
+    // The seed the arrays were drawn from; a growth sweep draws its own arrays with it.
+    std::uint64_t seed = 0;
 };
 
 // Where a caller looks on while the runs go.
@@ -47,9 +59,10 @@ Algorithm comparisonOrder(int run, int k);
 int comparisonRunCount(const ComparisonSettings& settings);
 
 // Sorts a fresh copy of each of the arrays with each of the nine algorithms, array by array in
-// comparisonOrder, times and checks every run, and returns the records of the finished timed
-// runs in the order they ran. Before its first timed run each algorithm sorts a copy of the
-// first array once, untimed and unreported, so that its first run is measured like the others.
+// comparisonOrder and, per algorithm, in each chosen implementation (implementationsOf), times
+// and checks every run, and returns the records of the finished timed runs in the order they
+// ran. Before its first timed run in an implementation each algorithm sorts a copy of the first
+// array once in it, untimed and unreported, so that its first run is measured like the others.
 // With counting, an array's counted runs come before its timed
 // ones, so that every record returned carries its counts. Once cancel is set no further run
 // starts, and the runs finished so far are returned. Only reads the table, which must not
@@ -59,15 +72,19 @@ std::vector<RunRecord> compareAlgorithms(const ArrayTable& table,
                                          const std::atomic<bool>& cancel,
                                          const ComparisonHooks& hooks = {});
 
-// One algorithm's line of a comparison.
+// One algorithm's line of a comparison, in one implementation.
 struct ComparisonRow
 {
     Algorithm algorithm = Algorithm::Bubble;
+    Implementation implementation = Implementation::Optimised;
     int runs = 0;
     DurationSummary durations;
     std::int64_t totalNs = 0;
     // The median over the fastest algorithm's median: 1 for the fastest.
     double factor = 1.0;
+    // The algorithm's textbook median over its optimised median, in both of its rows; 0 unless
+    // both were measured.
+    double textbookFactor = 0.0;
     // Medians over the runs, from the counted runs; 0 without counting.
     std::uint64_t medianComparisons = 0;
     std::uint64_t medianExchanges = 0;
@@ -75,8 +92,8 @@ struct ComparisonRow
     int failedRuns = 0;
 };
 
-// One row per algorithm with runs in records (at most MaxArrays each), fastest median first,
-// equal medians in the order of the tabs.
+// One row per algorithm and implementation with runs in records (at most MaxArrays each),
+// fastest median first, equal medians in the order of the tabs, the optimised first.
 std::vector<ComparisonRow> summarizeComparison(std::span<const RunRecord> records);
 
 } // namespace core

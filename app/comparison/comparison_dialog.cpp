@@ -1,13 +1,16 @@
 #include "app/comparison/comparison_dialog.h"
 
 #include "app/comparison/comparison_worker.h"
+#include "app/comparison/growth_chart.h"
 #include "app/comparison/median_chart.h"
 #include "app/files/save_results.h"
 #include "app/german_numbers.h"
 #include "core/german_text.h"
+#include "core/shapes.h"
 #include "core/sort_algorithms.h"
 
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,8 +19,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -31,6 +38,7 @@ enum Column {
     MaximumColumn,
     SumColumn,
     FactorColumn,
+    TextbookFactorColumn,
     ComparisonsColumn,
     ExchangesColumn,
     CheckColumn,
@@ -46,6 +54,7 @@ const char* const Headers[ColumnCount][2] = {
     {"Maximum",                  "die längste Laufzeit"},
     {"Summe",                    "alle Laufzeiten zusammen"},
     {"Faktor",                   "der Median geteilt durch den Median des schnellsten Algorithmus"},
+    {"Lehrbuch ÷\noptimiert",    "der Median der Lehrbuch-Implementierung des Algorithmus geteilt durch den Median seiner optimierten"},
     {"Vergleiche\n(Median)",     "Vergleiche zweier Elemente je Lauf, Median über die Felder"},
     {"Vertauschungen\n(Median)", "Vertauschungen oder Umsetzungen von Elementen je Lauf, Median über die Felder"},
     {"Prüfung",                  "ob jedes Ergebnis aufsteigend sortiert ist und dieselben Werte enthält"},
@@ -55,11 +64,35 @@ const char* const Headers[ColumnCount][2] = {
 const QColor FailedColour(200, 0, 0);
 const QColor ComparisonsColour(0, 110, 60);
 const QColor ExchangesColour(230, 150, 0);
+const QColor DurationColour(0, 0, 160);
+// The textbook runs' bars: the optimised runs' colour, hatched.
+constexpr Qt::BrushStyle TextbookPattern = Qt::BDiagPattern;
 
 // The picture of the charts: the durations' chart, and the counts' beside it when counted.
 constexpr QSize DurationPicture{640, 360};
 constexpr QSize CountPicture{400, 360};
 constexpr int PictureHeading = 44;
+constexpr QSize GrowthPicture{560, 360};
+// The title bar and frame a window manager adds, at most.
+constexpr int WindowFrameAllowance = 40;
+// The table's rows shown at the least when it must scroll.
+constexpr int MinimumRowsShown = 4;
+// The dialog's height where the screen has room for it.
+constexpr int PreferredHeight = 940;
+// The growth table's rows shown, each up to two lines high.
+constexpr int GrowthRowsShown = 4;
+
+// The window's six sizes, which the growth sweep measures.
+constexpr int GrowthSizes[] = {10, 100, 200, 500, 1000, 10000};
+constexpr int DefaultBudgetSeconds = 60;
+
+// One colour per algorithm in the growth charts, by tab.
+// clang-format off
+const QColor AlgorithmColours[core::AlgorithmCount] = {
+    {31, 119, 180}, {255, 127, 14}, {44, 160, 44}, {214, 39, 40}, {148, 103, 189},
+    {140, 86, 75},  {227, 119, 194}, {90, 90, 90}, {23, 170, 190},
+};
+// clang-format on
 
 QString durationText(std::int64_t nanoseconds)
 {
@@ -79,6 +112,25 @@ QString caption(core::Algorithm algorithm)
     return QString::fromUtf8(core::algorithmInfo(algorithm).caption);
 }
 
+QString caption(core::Implementation implementation)
+{
+    return QString::fromUtf8(core::implementationInfo(implementation).caption);
+}
+
+// For the saved picture's title.
+QString choiceText(core::ImplementationChoice choice)
+{
+    switch (choice) {
+    case core::ImplementationChoice::Optimised:
+        return caption(core::Implementation::Optimised);
+    case core::ImplementationChoice::Textbook:
+        return caption(core::Implementation::Textbook);
+    case core::ImplementationChoice::Both:
+        break;
+    }
+    return QObject::tr("Lehrbuch und optimiert");
+}
+
 // Seconds as "noch etwa 12 s" or "noch etwa 3 min 05 s".
 QString remainingText(qint64 milliseconds)
 {
@@ -95,6 +147,15 @@ QString secondsText(qint64 milliseconds)
     return german_numbers::significant(double(milliseconds) / 1000.0, 2) + QStringLiteral(" s");
 }
 
+// "Bubble-Sort (Lehrbuch)" where the textbook was measured too, else the algorithm alone.
+QString rowCaptionFor(core::Algorithm algorithm, core::Implementation implementation,
+                      core::ImplementationChoice measured)
+{
+    if (measured == core::ImplementationChoice::Optimised)
+        return caption(algorithm);
+    return QStringLiteral("%1 (%2)").arg(caption(algorithm), caption(implementation));
+}
+
 } // namespace
 
 ComparisonDialog::ComparisonDialog(const core::ArrayTable& table, core::ComparisonSettings settings,
@@ -106,13 +167,17 @@ ComparisonDialog::ComparisonDialog(const core::ArrayTable& table, core::Comparis
     setWindowTitle(tr("Vergleich der Sortieralgorithmen"));
     createControls(presortCaption);
     setCounting(settings.count);
+    setImplementations(settings.implementations);
     m_recordsCounted = settings.count;
+    m_recordsImplementations = settings.implementations;
     m_countChart->setVisible(m_recordsCounted);
     fillTable({});
     // Narrower, the chart's labels would run into each other; the height the table's rows and
     // the charts need is the layout's.
     setMinimumWidth(600);
-    resize(900, 720);
+    // Taller where the screen allows: eighteen rows, or growth's charts with their legends.
+    resize(900, std::clamp(screen()->availableGeometry().height() - WindowFrameAllowance, 720,
+                           PreferredHeight));
 }
 
 ComparisonDialog::~ComparisonDialog()
@@ -146,6 +211,34 @@ void ComparisonDialog::createControls(const QString& presortCaption)
     m_count->setToolTip(tr("Gezählt wird in eigenen Läufen vor den gemessenen, so dass die "
                            "Zeitmessung unberührt bleibt."));
     layout->addWidget(m_count);
+
+    auto* implementationRow = new QHBoxLayout;
+    implementationRow->addWidget(new QLabel(tr("Implementierung:"), this));
+    // clang-format off
+    const std::pair<const char*, QString> implementationButtons[] = {
+        {"optimised", tr("o&ptimiert")},
+        {"textbook",  tr("Le&hrbuch")},
+        {"both",      tr("&beide")},
+    };
+    // clang-format on
+    for (const auto& [name, text] : implementationButtons) {
+        auto* button = named<QRadioButton>(name, text, this);
+        m_implementations.append(button);
+        implementationRow->addWidget(button);
+    }
+    // Radio buttons in one parent are exclusive together; the axis' pair lives in another.
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* button : m_implementations)
+        group->addButton(button);
+    implementationRow->addStretch(1);
+    layout->addLayout(implementationRow);
+    auto* implementationMeaning =
+        new QLabel(tr("Lehrbuch: die Definition, wie ein Lehrbuch sie schreibt; optimiert: die "
+                      "schnellen Kernels dieses Programms."),
+                   this);
+    implementationMeaning->setObjectName(QStringLiteral("implementationMeaning"));
+    implementationMeaning->setWordWrap(true);
+    layout->addWidget(implementationMeaning);
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progress"));
@@ -202,8 +295,16 @@ void ComparisonDialog::createControls(const QString& presortCaption)
     chartLayout->addLayout(charts, 1);
 
     // The table shows all its rows; the charts take the rest of the height.
-    layout->addWidget(m_tableView);
-    layout->addWidget(chartPane, 1);
+    auto* comparisonPart = new QWidget(this);
+    auto* comparisonLayout = new QVBoxLayout(comparisonPart);
+    comparisonLayout->addWidget(m_tableView);
+    comparisonLayout->addWidget(chartPane, 1);
+    m_parts = new QTabWidget(this);
+    m_parts->setObjectName(QStringLiteral("parts"));
+    m_parts->addTab(comparisonPart, tr("&Vergleich"));
+    m_parts->addTab(createGrowthPart(), tr("&Wachstum"));
+    connect(m_parts, &QTabWidget::currentChanged, this, &ComparisonDialog::updateButtons);
+    layout->addWidget(m_parts, 1);
 
     auto* buttons = new QHBoxLayout;
     m_restart = named<QPushButton>("restart", tr("&Neu vergleichen"), this);
@@ -235,12 +336,253 @@ void ComparisonDialog::createControls(const QString& presortCaption)
     connect(m_logarithmic, &QRadioButton::toggled, m_countChart, &MedianChart::setLogarithmic);
 }
 
+QWidget* ComparisonDialog::createGrowthPart()
+{
+    auto* part = new QWidget(this);
+    auto* layout = new QVBoxLayout(part);
+    QStringList sizes;
+    for (const int n : GrowthSizes)
+        sizes << german_numbers::integer(std::uint64_t(n));
+    const core::PresortMode presort =
+        m_settings.presort == core::Loaded ? core::PresortMode::Random : m_settings.presort;
+    auto* about = new QLabel(
+        tr("Misst die Algorithmen an eigenen Feldern (Vorsortierung „%1“, Startwert %2) mit %3 "
+           "Elementen, je %4 Läufe, und zeigt, wie der Median über n wächst: auf "
+           "logarithmischen Achsen ist die Steigung einer Linie ihr Exponent. Was das Zeitbudget "
+           "überschreiten würde, wird ausgelassen. Die Felder des Fensters bleiben unberührt.")
+            .arg(QString::fromUtf8(core::PresortCaptions[std::size_t(presort)]))
+            .arg(m_settings.seed)
+            .arg(sizes.join(QStringLiteral(", ")),
+                 german_numbers::integer(std::uint64_t(m_settings.arrays))),
+        part);
+    about->setWordWrap(true);
+    layout->addWidget(about);
+
+    auto* row = new QHBoxLayout;
+    auto* budgetLabel = new QLabel(tr("Ze&itbudget:"), part);
+    m_budget = new QSpinBox(part);
+    m_budget->setObjectName(QStringLiteral("budget"));
+    m_budget->setRange(1, 3600);
+    m_budget->setValue(DefaultBudgetSeconds);
+    m_budget->setSuffix(QStringLiteral("\u00a0s"));
+    budgetLabel->setBuddy(m_budget);
+    m_measureGrowth = named<QPushButton>("measureGrowth", tr("Wachstum &messen"), part);
+    row->addWidget(budgetLabel);
+    row->addWidget(m_budget);
+    row->addWidget(m_measureGrowth);
+    row->addStretch(1);
+    layout->addLayout(row);
+    m_growthStatus = new QLabel(part);
+    m_growthStatus->setObjectName(QStringLiteral("growthStatus"));
+    m_growthStatus->setWordWrap(true);
+    layout->addWidget(m_growthStatus);
+
+    m_growthTable = new QTableWidget(0, 0, part);
+    m_growthTable->setObjectName(QStringLiteral("growthTable"));
+    m_growthTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_growthTable->setAlternatingRowColors(true);
+    m_growthTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_growthTable->horizontalHeader()->setStretchLastSection(true);
+    m_growthTable->verticalHeader()->hide();
+    // A few rows, and scrolling: the charts need the height more.
+    m_growthTable->setMaximumHeight(m_growthTable->horizontalHeader()->sizeHint().height() +
+                                    GrowthRowsShown * m_growthTable->fontMetrics().height() * 2 +
+                                    2 * m_growthTable->frameWidth());
+    layout->addWidget(m_growthTable);
+
+    auto* charts = new QHBoxLayout;
+    m_growthChart = new GrowthChart(GrowthChart::Quantity::Duration, part);
+    m_growthChart->setObjectName(QStringLiteral("growthChart"));
+    m_growthCountChart = new GrowthChart(GrowthChart::Quantity::Comparisons, part);
+    m_growthCountChart->setObjectName(QStringLiteral("growthCountChart"));
+    m_growthCountChart->setVisible(false);
+    charts->addWidget(m_growthChart, 1);
+    charts->addWidget(m_growthCountChart, 1);
+    layout->addLayout(charts, 1);
+
+    const auto showBudget = [this] {
+        if (!m_growing && m_growth.points.empty())
+            m_growthStatus->setText(tr("Höchstens %1: was länger dauern würde, wird ausgelassen.")
+                                        .arg(secondsText(qint64(m_budget->value()) * 1000)));
+    };
+    connect(m_budget, &QSpinBox::valueChanged, this, showBudget);
+    showBudget();
+    connect(m_measureGrowth, &QPushButton::clicked, this, &ComparisonDialog::startGrowth);
+    return part;
+}
+
+void ComparisonDialog::setGrowthBudget(int seconds)
+{
+    m_budget->setValue(seconds);
+}
+
+bool ComparisonDialog::growthShown() const
+{
+    return m_parts->currentIndex() == 1;
+}
+
+core::GrowthSettings ComparisonDialog::nextGrowthSettings() const
+{
+    core::GrowthSettings settings;
+    settings.sizes.assign(std::begin(GrowthSizes), std::end(GrowthSizes));
+    settings.runs = m_settings.arrays;
+    // Loaded arrays have no mode to draw more of; random ones stand in for them.
+    settings.presort =
+        m_settings.presort == core::Loaded ? core::PresortMode::Random : m_settings.presort;
+    settings.seed = m_settings.seed;
+    settings.implementations = implementations();
+    settings.count = counting();
+    settings.budgetNs = double(m_budget->value()) * 1e9;
+    return settings;
+}
+
+void ComparisonDialog::startGrowth()
+{
+    if (m_worker)
+        return;
+    m_growthSettings = nextGrowthSettings();
+    m_growing = true;
+    m_stopping = false;
+    m_growth = {};
+    m_growthChart->setLines({});
+    m_growthCountChart->setLines({});
+    m_growthCountChart->setVisible(m_growthSettings.count);
+    fillGrowthTable();
+    m_parts->setCurrentIndex(1);
+    m_worker = new ComparisonWorker(
+        [this, settings = m_growthSettings](const std::atomic<bool>& cancel,
+                                            const std::function<void(int, int)>& progress) {
+            m_growthPending = core::measureGrowth(settings, cancel, progress);
+        },
+        this);
+    connect(m_worker, &ComparisonWorker::progressed, this, &ComparisonDialog::showProgress);
+    connect(m_worker, &ComparisonWorker::finished, this, &ComparisonDialog::showGrowth);
+    showProgress(0, core::growthRunCount(m_growthSettings));
+    m_growthStatus->setText(
+        tr("Misst, höchstens %1 …").arg(secondsText(qint64(m_growthSettings.budgetNs / 1e6))));
+    m_clock.start();
+    m_worker->start();
+    updateButtons();
+}
+
+void ComparisonDialog::showGrowth()
+{
+    ComparisonWorker* worker = std::exchange(m_worker, nullptr);
+    worker->deleteLater();
+    m_growing = false;
+    m_growth = std::move(m_growthPending);
+    m_growthPending = {};
+    const qint64 elapsed = m_clock.elapsed();
+
+    QList<GrowthChart::Line> lines;
+    QList<GrowthChart::Line> counts;
+    const std::vector<core::Implementation> implementations =
+        core::implementationsOf(m_growthSettings.implementations);
+    for (const core::AlgorithmInfo& info : core::Algorithms) {
+        const QColor colour = AlgorithmColours[std::size_t(info.algorithm)];
+        for (const core::Implementation implementation : implementations)
+            // One legend entry per algorithm: the dashes tell the textbook's line.
+            lines.append({caption(info.algorithm), colour,
+                          implementation == core::Implementation::Textbook,
+                          core::growthSeries(m_growth.points, info.algorithm, implementation)});
+        if (m_growthSettings.count)
+            counts.append({caption(info.algorithm), colour, false,
+                           core::growthSeries(m_growth.points, info.algorithm,
+                                              implementations.front(), true)});
+    }
+    m_growthChart->setLines(lines);
+    m_growthCountChart->setLines(counts);
+    fillGrowthTable();
+
+    int skipped = 0;
+    int failed = 0;
+    for (const core::GrowthPoint& p : m_growth.points) {
+        skipped += p.skipped ? 1 : 0;
+        failed += p.failedRuns;
+    }
+    const bool complete = m_growth.points.size() ==
+                          std::size(GrowthSizes) * core::AlgorithmCount * implementations.size();
+    QString text = complete ? tr("Fertig in %1").arg(secondsText(elapsed))
+                            : tr("Abgebrochen nach %1").arg(secondsText(elapsed));
+    if (skipped > 0)
+        text += tr(", %1 ausgelassen (Zeitbudget %2, siehe Tabelle)")
+                    .arg(skipped)
+                    .arg(secondsText(qint64(m_growthSettings.budgetNs / 1e6)));
+    if (failed > 0)
+        text += tr(", %1 Läufe mit fehlgeschlagener Prüfung").arg(failed);
+    m_growthStatus->setText(text + QStringLiteral("."));
+    m_status->setText(text + QStringLiteral("."));
+    updateButtons();
+    emit growthEnded();
+}
+
+void ComparisonDialog::fillGrowthTable()
+{
+    // A row per line of the durations' chart: its local exponent per interval of sizes, and
+    // the sizes left out with their predicted time.
+    const std::vector<core::Implementation> implementations =
+        core::implementationsOf(m_growthSettings.implementations);
+    QStringList headers{tr("Algorithmus")};
+    for (std::size_t k = 1; k < std::size(GrowthSizes); ++k)
+        headers << tr("Exponent\n%1 → %2")
+                       .arg(german_numbers::integer(std::uint64_t(GrowthSizes[k - 1])),
+                            german_numbers::integer(std::uint64_t(GrowthSizes[k])));
+    headers << tr("ausgelassen");
+    m_growthTable->clear();
+    m_growthTable->setColumnCount(int(headers.size()));
+    m_growthTable->setHorizontalHeaderLabels(headers);
+    m_growthTable->setRowCount(
+        m_growth.points.empty() ? 0 : core::AlgorithmCount * int(implementations.size()));
+    if (m_growth.points.empty())
+        return;
+    int r = 0;
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        for (const core::Implementation implementation : implementations) {
+            const auto set = [&](int column, const QString& text, Qt::Alignment alignment) {
+                auto* item = new QTableWidgetItem(text);
+                item->setTextAlignment(alignment | Qt::AlignVCenter);
+                m_growthTable->setItem(r, column, item);
+            };
+            set(0, rowCaptionFor(info.algorithm, implementation, m_growthSettings.implementations),
+                Qt::AlignLeft);
+            const std::vector<core::LocalGrowth> growth = core::localExponents(
+                core::growthSeries(m_growth.points, info.algorithm, implementation));
+            for (std::size_t k = 1; k < std::size(GrowthSizes); ++k) {
+                const auto it = std::find_if(growth.begin(), growth.end(), [&](const auto& g) {
+                    return g.from == GrowthSizes[k - 1] && g.to == GrowthSizes[k];
+                });
+                set(int(k),
+                    it == growth.end() ? QStringLiteral("–")
+                                       : german_numbers::significant(it->exponent, 2),
+                    Qt::AlignRight);
+            }
+            QStringList left;
+            for (const core::GrowthPoint& p : m_growth.points)
+                if (p.skipped && p.algorithm == info.algorithm &&
+                    p.implementation == implementation)
+                    left << tr("%1: geschätzt %2")
+                                .arg(german_numbers::integer(std::uint64_t(p.elements)),
+                                     durationText(std::int64_t(p.predictedNs)));
+            set(int(headers.size()) - 1, left.join(QStringLiteral("; ")), Qt::AlignLeft);
+            ++r;
+        }
+}
+
 void ComparisonDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     // A wrapped text counts as one line in the dialog's minimum height; as many lines as it
     // takes at this width keep the table from being squeezed onto the charts.
     m_about->setMinimumHeight(m_about->heightForWidth(m_about->width()));
+    // A dialog that grew past the screen's bottom (the table's rows) moves up, so that its
+    // buttons stay on the screen.
+    // Once the window system has taken the new size.
+    QTimer::singleShot(0, this, [this] {
+        const QRect available = screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (isVisible() && frame.bottom() > available.bottom())
+            move(frame.x(), std::max(available.top(), available.bottom() + 1 - frame.height()));
+    });
 }
 
 bool ComparisonDialog::isRunning() const
@@ -258,14 +600,29 @@ void ComparisonDialog::setCounting(bool count)
     m_count->setChecked(count);
 }
 
+core::ImplementationChoice ComparisonDialog::implementations() const
+{
+    for (int k = 0; k < m_implementations.size(); ++k)
+        if (m_implementations[k]->isChecked())
+            return static_cast<core::ImplementationChoice>(k);
+    return core::ImplementationChoice::Optimised;
+}
+
+void ComparisonDialog::setImplementations(core::ImplementationChoice choice)
+{
+    m_implementations[static_cast<int>(choice)]->setChecked(true);
+}
+
 void ComparisonDialog::start()
 {
     if (m_worker)
         return;
     m_settings.count = counting();
+    m_settings.implementations = implementations();
     m_stopping = false;
     m_records.clear();
     m_recordsCounted = m_settings.count;
+    m_recordsImplementations = m_settings.implementations;
     fillTable({});
     m_chart->setBars({});
     m_countChart->setBars({});
@@ -293,6 +650,13 @@ void ComparisonDialog::showProgress(int done, int total)
 {
     m_progress->setRange(0, std::max(total, 1));
     m_progress->setValue(done);
+    if (m_growing && !m_stopping) {
+        // Larger sizes take longer: the time so far says nothing of what is left.
+        m_status->setText(tr("Lauf %1 von %2")
+                              .arg(german_numbers::integer(std::uint64_t(done)),
+                                   german_numbers::integer(std::uint64_t(total))));
+        return;
+    }
     if (!m_stopping) {
         QString text = tr("Lauf %1 von %2")
                            .arg(german_numbers::integer(std::uint64_t(done)),
@@ -315,23 +679,14 @@ void ComparisonDialog::showResult()
 
     const std::vector<core::ComparisonRow> rows = core::summarizeComparison(m_records);
     fillTable(rows);
-    QList<MedianChart::Bar> bars;
-    QList<MedianChart::Bar> counts;
+    showCharts(rows);
     int failed = 0;
-    for (const core::ComparisonRow& row : rows) {
-        const bool rowFailed = row.failedRuns > 0;
-        bars.append({caption(row.algorithm), {double(row.durations.median)}, rowFailed});
-        counts.append({caption(row.algorithm),
-                       {double(row.medianComparisons), double(row.medianExchanges)},
-                       rowFailed});
+    for (const core::ComparisonRow& row : rows)
         failed += row.failedRuns;
-    }
-    m_chart->setBars(bars);
-    m_countChart->setBars(counts);
-    m_countChart->setVisible(m_recordsCounted);
 
     const int runs = int(m_records.size());
-    const int planned = m_settings.arrays * core::AlgorithmCount;
+    const int planned = m_settings.arrays * core::AlgorithmCount *
+                        int(core::implementationsOf(m_recordsImplementations).size());
     QString text = runs < planned
                        ? tr("Abgebrochen nach %1 von %2 Läufen")
                              .arg(german_numbers::integer(std::uint64_t(runs)),
@@ -348,17 +703,72 @@ void ComparisonDialog::showResult()
     emit comparisonEnded();
 }
 
+void ComparisonDialog::showCharts(const std::vector<core::ComparisonRow>& rows)
+{
+    // One chart row per algorithm, in the order of its faster table row; with both
+    // implementations the textbook bar (hatched) stands under the optimised one.
+    const bool both = m_recordsImplementations == core::ImplementationChoice::Both;
+    const bool textbookOnly = m_recordsImplementations == core::ImplementationChoice::Textbook;
+    if (both)
+        m_chart->setSeries(
+            {{caption(core::Implementation::Optimised), DurationColour},
+             {caption(core::Implementation::Textbook), DurationColour, TextbookPattern}});
+    else if (textbookOnly)
+        m_chart->setSeries(
+            {{caption(core::Implementation::Textbook), DurationColour, TextbookPattern}});
+    else
+        m_chart->setSeries({{QString(), DurationColour}});
+    QList<MedianChart::Bar> bars;
+    QList<MedianChart::Bar> counts;
+    std::vector<core::Algorithm> shown;
+    for (const core::ComparisonRow& row : rows) {
+        if (std::find(shown.begin(), shown.end(), row.algorithm) != shown.end())
+            continue;
+        shown.push_back(row.algorithm);
+        MedianChart::Bar bar{caption(row.algorithm), {}, false};
+        // Array 1's order: the optimised first, as in the legend.
+        for (const core::Implementation implementation :
+             core::implementationsOf(m_recordsImplementations, 1)) {
+            const auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& x) {
+                return x.algorithm == row.algorithm && x.implementation == implementation;
+            });
+            // Cancelled between an algorithm's two runs of array 1, it has one row only.
+            bar.values.append(it == rows.end() ? 0.0 : double(it->durations.median));
+            bar.failed = bar.failed || (it != rows.end() && it->failedRuns > 0);
+        }
+        bars.append(bar);
+        counts.append(
+            {bar.label, {double(row.medianComparisons), double(row.medianExchanges)}, bar.failed});
+    }
+    m_chart->setBars(bars);
+    m_countChart->setBars(counts);
+    m_countChart->setVisible(m_recordsCounted);
+}
+
+QString ComparisonDialog::rowCaption(core::Algorithm algorithm,
+                                     core::Implementation implementation) const
+{
+    return rowCaptionFor(algorithm, implementation, m_recordsImplementations);
+}
+
 void ComparisonDialog::fillTable(const std::vector<core::ComparisonRow>& rows)
 {
     m_tableView->clearContents();
     m_tableView->setColumnHidden(ComparisonsColumn, !m_recordsCounted);
     m_tableView->setColumnHidden(ExchangesColumn, !m_recordsCounted);
+    m_tableView->setColumnHidden(TextbookFactorColumn,
+                                 m_recordsImplementations != core::ImplementationChoice::Both);
     if (rows.empty()) {
-        // The nine algorithms in the order of the tabs, until their results are in.
-        m_tableView->setRowCount(core::AlgorithmCount);
-        for (int r = 0; r < core::AlgorithmCount; ++r)
-            m_tableView->setItem(r, NameColumn,
-                                 new QTableWidgetItem(caption(static_cast<core::Algorithm>(r))));
+        // The algorithms in the order of the tabs, until their results are in.
+        const std::vector<core::Implementation> implementations =
+            core::implementationsOf(m_recordsImplementations);
+        m_tableView->setRowCount(core::AlgorithmCount * int(implementations.size()));
+        int r = 0;
+        for (int a = 0; a < core::AlgorithmCount; ++a)
+            for (const core::Implementation implementation : implementations)
+                m_tableView->setItem(r++, NameColumn,
+                                     new QTableWidgetItem(rowCaption(
+                                         static_cast<core::Algorithm>(a), implementation)));
         fitTableToRows();
         return;
     }
@@ -376,13 +786,16 @@ void ComparisonDialog::fillTable(const std::vector<core::ComparisonRow>& rows)
         const auto number = [&](int column, const QString& text) {
             set(column, text, Qt::AlignRight);
         };
-        set(NameColumn, caption(row.algorithm), Qt::AlignLeft);
+        set(NameColumn, rowCaption(row.algorithm, row.implementation), Qt::AlignLeft);
         number(RunsColumn, german_numbers::integer(std::uint64_t(row.runs)));
         number(MinimumColumn, durationText(row.durations.minimum));
         number(MedianColumn, durationText(row.durations.median));
         number(MaximumColumn, durationText(row.durations.maximum));
         number(SumColumn, durationText(row.totalNs));
         number(FactorColumn, german_numbers::significant(row.factor, 2));
+        number(TextbookFactorColumn, row.textbookFactor > 0
+                                         ? german_numbers::significant(row.textbookFactor, 2)
+                                         : QString());
         number(ComparisonsColumn, german_numbers::integer(row.medianComparisons));
         number(ExchangesColumn, german_numbers::integer(row.medianExchanges));
         set(CheckColumn,
@@ -404,6 +817,17 @@ void ComparisonDialog::fitTableToRows()
     // Columns wider than the dialog take a scroll bar under the last row, not over it.
     if (m_tableView->horizontalScrollBar()->maximum() > 0)
         height += m_tableView->horizontalScrollBar()->sizeHint().height();
+    // Eighteen rows (both implementations) need not fit a small screen beside everything else:
+    // then the table takes what the screen leaves, at least a few rows, and scrolls.
+    const int others = minimumSizeHint().height() - m_tableView->height();
+    const int room =
+        std::max(screen()->availableGeometry().height() - WindowFrameAllowance - others,
+                 m_tableView->horizontalHeader()->sizeHint().height() +
+                     MinimumRowsShown * m_tableView->rowHeight(0));
+    const bool scrolls = height > room;
+    m_tableView->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+    height = std::min(height, room);
     if (height == m_tableView->height())
         return;
     m_tableView->setFixedHeight(height);
@@ -414,19 +838,33 @@ void ComparisonDialog::fitTableToRows()
 
 void ComparisonDialog::saveRuns()
 {
-    if (m_records.empty())
+    const bool growth = growthShown();
+    if ((growth ? m_growth.records : m_records).empty())
         return;
-    // Algorithm by algorithm, run by run, as the batch runner writes them.
-    std::vector<core::RunRecord> runs = m_records;
-    std::sort(runs.begin(), runs.end(), [](const core::RunRecord& x, const core::RunRecord& y) {
-        return x.algorithm != y.algorithm ? x.algorithm < y.algorithm : x.run < y.run;
-    });
-    save_file::saveRuns(this, m_fileNames, tr("Läufe des Vergleichs speichern"),
-                        QStringLiteral("vergleich"), runs, m_recordsCounted);
+    // Algorithm by algorithm, run by run, as the batch runner writes them; a sweep size by size.
+    std::vector<core::RunRecord> runs = growth ? m_growth.records : m_records;
+    std::stable_sort(
+        runs.begin(), runs.end(), [](const core::RunRecord& x, const core::RunRecord& y) {
+            if (x.elements != y.elements)
+                return x.elements < y.elements;
+            if (x.algorithm != y.algorithm)
+                return x.algorithm < y.algorithm;
+            return x.implementation != y.implementation ? x.implementation < y.implementation
+                                                        : x.run < y.run;
+        });
+    if (growth)
+        save_file::saveRuns(this, m_fileNames, tr("Läufe der Wachstumsmessung speichern"),
+                            QStringLiteral("wachstum"), runs, m_growthSettings.count);
+    else
+        save_file::saveRuns(this, m_fileNames, tr("Läufe des Vergleichs speichern"),
+                            QStringLiteral("vergleich"), runs, m_recordsCounted);
 }
 
 QSize ComparisonDialog::pictureSize() const
 {
+    if (growthShown())
+        return {GrowthPicture.width() * (m_growthSettings.count ? 2 : 1),
+                PictureHeading + GrowthPicture.height()};
     const int width = DurationPicture.width() + (m_recordsCounted ? CountPicture.width() : 0);
     return {width, PictureHeading + DurationPicture.height()};
 }
@@ -441,9 +879,27 @@ void ComparisonDialog::paintPicture(QPainter& painter) const
     painter.setFont(title);
     painter.setPen(Qt::black);
     const QRect heading(8, 4, size.width() - 16, PictureHeading - 8);
-    painter.drawText(heading, Qt::AlignLeft | Qt::AlignTop, windowTitle());
+    const bool growth = growthShown();
+    painter.drawText(
+        heading, Qt::AlignLeft | Qt::AlignTop,
+        (growth ? tr("Wachstum der Laufzeiten über n") : windowTitle()) + QStringLiteral(", ") +
+            choiceText(growth ? m_growthSettings.implementations : m_recordsImplementations));
     painter.setFont(font());
-    painter.drawText(heading, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, m_what);
+    painter.drawText(
+        heading, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+        growth ? tr("Je %1 Läufe, Vorsortierung „%2“, Startwert %3")
+                     .arg(german_numbers::integer(std::uint64_t(m_growthSettings.runs)),
+                          QString::fromUtf8(
+                              core::PresortCaptions[std::size_t(m_growthSettings.presort)]))
+                     .arg(m_growthSettings.seed)
+               : m_what);
+    if (growth) {
+        m_growthChart->paint(painter, QRect(QPoint(0, PictureHeading), GrowthPicture));
+        if (m_growthSettings.count)
+            m_growthCountChart->paint(
+                painter, QRect(QPoint(GrowthPicture.width(), PictureHeading), GrowthPicture));
+        return;
+    }
     m_chart->paint(painter, QRect(QPoint(0, PictureHeading), DurationPicture));
     if (m_recordsCounted)
         m_countChart->paint(painter,
@@ -452,7 +908,7 @@ void ComparisonDialog::paintPicture(QPainter& painter) const
 
 void ComparisonDialog::saveChart()
 {
-    if (m_records.empty())
+    if ((growthShown() ? m_growth.records : m_records).empty())
         return;
     save_file::savePicture(this, m_fileNames, tr("Diagramm des Vergleichs speichern"),
                            QStringLiteral("vergleich"), pictureSize(),
@@ -465,6 +921,11 @@ void ComparisonDialog::updateButtons()
     m_restart->setEnabled(!running);
     m_cancel->setEnabled(running);
     m_count->setEnabled(!running);
-    m_save->setEnabled(!running && !m_records.empty());
-    m_saveChart->setEnabled(!running && !m_records.empty());
+    for (QRadioButton* button : m_implementations)
+        button->setEnabled(!running);
+    const bool results = !(growthShown() ? m_growth.records : m_records).empty();
+    m_save->setEnabled(!running && results);
+    m_saveChart->setEnabled(!running && results);
+    m_measureGrowth->setEnabled(!running);
+    m_budget->setEnabled(!running);
 }

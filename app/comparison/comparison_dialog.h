@@ -2,13 +2,16 @@
 
 #include "app/files/save_file.h"
 #include "core/comparison.h"
+#include "core/growth_sweep.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QList>
 #include <utility>
 #include <vector>
 
 class ComparisonWorker;
+class GrowthChart;
 class MedianChart;
 class QCheckBox;
 class QLabel;
@@ -16,15 +19,21 @@ class QPainter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 
 // "Vergleich der Sortieralgorithmen": sorts copies of the filled arrays with all nine
-// algorithms on a thread of its own, starting as soon as it opens, and shows per algorithm the
-// run durations (minimum, median, maximum, sum), the factor to the fastest median and, when
-// asked for, the median comparisons and exchanges, fastest first, with a bar chart of the
-// medians. A failed check is shown in red. "Abbrechen" keeps the runs finished so far;
-// "Speichern …" writes the runs as the batch runner's CSV. Reads the table only: the window
-// and its store stay as they are.
+// algorithms on a thread of its own, starting as soon as it opens, in the optimised or the
+// textbook implementation or both, and shows per algorithm and implementation the run
+// durations (minimum, median, maximum, sum), the factor to the fastest median, with both the
+// factor textbook over optimised, and when asked for the median comparisons and exchanges,
+// fastest first, with bar charts of the medians. A failed check is shown in red. "Abbrechen"
+// keeps the runs finished so far; "Speichern …" writes the runs as the batch runner's CSV.
+// Reads the table only: the window and its store stay as they are.
+// Its second part, "Wachstum", measures the algorithms on arrays of its own at the window's six
+// sizes within a time budget and draws the medians over n on log-log axes, with the local
+// exponents in a table.
 class ComparisonDialog : public QDialog
 {
     Q_OBJECT
@@ -42,10 +51,21 @@ public:
     // Whether comparisons and exchanges are counted; the dialog's box.
     bool counting() const;
     void setCounting(bool count);
+    // Which implementations the next comparison times; the dialog's choice "Implementierung".
+    core::ImplementationChoice implementations() const;
+    void setImplementations(core::ImplementationChoice choice);
     // Looks at every run from now on (beforeSort and afterSort, on the comparison's thread).
     void setRunHooks(core::ComparisonHooks hooks) { m_hooks = std::move(hooks); }
     // The runs of the last comparison, finished or cancelled, in the order they ran.
     const std::vector<core::RunRecord>& records() const { return m_records; }
+
+    // Starts the growth sweep with the present choices and budget, as "Wachstum messen" does.
+    void startGrowth();
+    // The last growth sweep's points and runs, and what it measured.
+    const core::GrowthResult& growth() const { return m_growth; }
+    const core::GrowthSettings& growthSettings() const { return m_growthSettings; }
+    // The sweep's time budget in seconds; the dialog's spin box.
+    void setGrowthBudget(int seconds);
 
 public slots:
     // Stops a comparison in progress (waiting for its run to end) and closes.
@@ -57,12 +77,21 @@ protected:
 signals:
     // After a comparison has ended, completed or cancelled, and the table shows it.
     void comparisonEnded();
+    // After a growth sweep has ended, completed or cancelled, and the charts show it.
+    void growthEnded();
 
 private:
     void createControls(const QString& presortCaption);
+    QWidget* createGrowthPart();
+    core::GrowthSettings nextGrowthSettings() const;
+    void showGrowth();
+    void fillGrowthTable();
+    bool growthShown() const;
     void showProgress(int done, int total);
     void showResult();
     void fillTable(const std::vector<core::ComparisonRow>& rows);
+    QString rowCaption(core::Algorithm algorithm, core::Implementation implementation) const;
+    void showCharts(const std::vector<core::ComparisonRow>& rows);
     void fitTableToRows();
     void saveRuns();
     void saveChart();
@@ -76,8 +105,9 @@ private:
     save_file::FileNameSource m_fileNames;
     ComparisonWorker* m_worker = nullptr;
     std::vector<core::RunRecord> m_records;
-    // Whether m_records carry counts.
+    // Whether m_records carry counts, and in which implementations they were timed.
     bool m_recordsCounted = false;
+    core::ImplementationChoice m_recordsImplementations = core::ImplementationChoice::Optimised;
     // "Abbrechen" was pressed and the run in progress is being waited for.
     bool m_stopping = false;
     QElapsedTimer m_clock;
@@ -86,6 +116,8 @@ private:
 
     QLabel* m_about = nullptr;
     QCheckBox* m_count = nullptr;
+    // Indexed by core::ImplementationChoice.
+    QList<QRadioButton*> m_implementations;
     QProgressBar* m_progress = nullptr;
     QLabel* m_status = nullptr;
     QTableWidget* m_tableView = nullptr;
@@ -98,4 +130,17 @@ private:
     QPushButton* m_save = nullptr;
     QPushButton* m_saveChart = nullptr;
     QPushButton* m_close = nullptr;
+
+    QTabWidget* m_parts = nullptr;
+    // The growth sweep: the last one's result and settings, and the one in progress.
+    core::GrowthResult m_growth;
+    core::GrowthSettings m_growthSettings;
+    core::GrowthResult m_growthPending;
+    bool m_growing = false;
+    QSpinBox* m_budget = nullptr;
+    QPushButton* m_measureGrowth = nullptr;
+    QLabel* m_growthStatus = nullptr;
+    QTableWidget* m_growthTable = nullptr;
+    GrowthChart* m_growthChart = nullptr;
+    GrowthChart* m_growthCountChart = nullptr;
 };

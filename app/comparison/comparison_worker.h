@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,11 @@ public:
     // and afterSort run on the worker's thread; their progress is replaced by the signal.
     ComparisonWorker(const core::ArrayTable& table, core::ComparisonSettings settings,
                      core::ComparisonHooks hooks = {}, QObject* parent = nullptr);
+    // Runs job instead of the comparison, with the same thread, cancelling and progress;
+    // records() stays empty.
+    using Job = std::function<void(const std::atomic<bool>& cancel,
+                                   const std::function<void(int done, int total)>& progress)>;
+    ComparisonWorker(Job job, QObject* parent = nullptr);
     // Cancels a comparison in progress and waits for its run to end.
     ~ComparisonWorker() override;
 
@@ -42,7 +48,9 @@ signals:
     void finished();
 
 private:
-    const core::ArrayTable& m_table;
+    void throttleProgress();
+
+    Job m_job;
     core::ComparisonSettings m_settings;
     core::ComparisonHooks m_hooks;
     std::atomic<bool> m_cancel{false};

@@ -154,6 +154,23 @@ QString MedianChart::axisCaption() const
     return tr("Median je Lauf, %1").arg(axis);
 }
 
+bool MedianChart::hasLegend() const
+{
+    return std::any_of(m_series.begin(), m_series.end(),
+                       [](const Series& series) { return !series.name.isEmpty(); });
+}
+
+void MedianChart::fillBar(QPainter& painter, const QRectF& where, const QColor& colour,
+                          Qt::BrushStyle pattern)
+{
+    if (pattern == Qt::SolidPattern) {
+        painter.fillRect(where, colour);
+        return;
+    }
+    painter.fillRect(where, colour.lighter(185));
+    painter.fillRect(where, QBrush(colour, pattern));
+}
+
 QRectF MedianChart::plotArea(const QRect& area) const
 {
     const QFontMetrics metrics = fontMetrics();
@@ -250,23 +267,25 @@ void MedianChart::paint(QPainter& painter, const QRect& area) const
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.topLeft(), plot.bottomLeft());
 
-    // The caption under the axis, after a legend when there are several series.
+    // The caption under the axis, after a legend when the series have names.
     const double captionTop = plot.bottom() + TextGap + metrics.height();
-    // A legend says what the bars of several series are; the axis is the durations' chart's.
-    const QString caption = m_series.size() > 1 ? QString() : axisCaption();
+    // A legend says what the bars are; the counts' axis is the durations' chart's beside it.
+    const bool legend = hasLegend();
+    const QString caption = legend && m_quantity == Quantity::Count ? QString() : axisCaption();
     double legendWidth = 0;
     const int swatch = metrics.ascent() - 2;
-    if (m_series.size() > 1)
+    if (legend)
         for (const Series& series : m_series)
             legendWidth += swatch + 4 + metrics.horizontalAdvance(series.name) + 2 * TextGap;
-    // The legend's last gap is no part of it.
-    legendWidth = std::max(0.0, legendWidth - 2 * TextGap);
+    // The legend's last gap parts it from the caption; without one it is no part of it.
+    if (caption.isEmpty())
+        legendWidth = std::max(0.0, legendWidth - 2 * TextGap);
     double x = area.left() + (area.width() - legendWidth - metrics.horizontalAdvance(caption)) / 2;
-    if (m_series.size() > 1)
+    if (legend)
         for (const Series& series : m_series) {
-            painter.fillRect(
-                QRectF(x, captionTop + (metrics.height() - swatch) / 2, swatch, swatch),
-                series.colour);
+            fillBar(painter,
+                    QRectF(x, captionTop + (metrics.height() - swatch) / 2, swatch, swatch),
+                    series.colour, series.pattern);
             x += swatch + 4;
             painter.drawText(QPointF(x, captionTop + metrics.ascent()), series.name);
             x += metrics.horizontalAdvance(series.name) + 2 * TextGap;
@@ -279,7 +298,8 @@ void MedianChart::paint(QPainter& painter, const QRect& area) const
         QRectF row;
         for (int s = 0; s < m_series.size() && s < bar.values.size(); ++s) {
             const QRectF where = barRect(area, k, s);
-            painter.fillRect(where, bar.failed ? FailedColour : m_series[s].colour);
+            fillBar(painter, where, bar.failed ? FailedColour : m_series[s].colour,
+                    m_series[s].pattern);
             row = s == 0 ? where : row.united(where);
         }
         // The row's values on one line right of its longest bar: lines of their own would

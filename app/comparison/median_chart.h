@@ -25,6 +25,9 @@ public:
     {
         QString name;
         QColor colour;
+        // Any other pattern is drawn in the colour over a lighter shade of it: the textbook
+        // runs beside the optimised ones in the same colour.
+        Qt::BrushStyle pattern = Qt::SolidPattern;
     };
 
     struct Bar
@@ -37,7 +40,7 @@ public:
 
     explicit MedianChart(Quantity quantity, QWidget* parent = nullptr);
 
-    // One series without a legend unless set.
+    // One series without a legend unless set; a legend names the series that have a name.
     void setSeries(const QList<Series>& series);
     void setBars(const QList<Bar>& bars);
     const QList<Bar>& bars() const { return m_bars; }
@@ -78,6 +81,9 @@ private:
     QString valuesText(const Bar& bar) const;
     QString tickText(double value, const Axis& axis) const;
     QString axisCaption() const;
+    bool hasLegend() const;
+    static void fillBar(QPainter& painter, const QRectF& where, const QColor& colour,
+                        Qt::BrushStyle pattern);
 
     Quantity m_quantity;
     QList<Series> m_series;

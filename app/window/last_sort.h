@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/implementation.h"
 #include "core/shapes.h"
 
 #include <chrono>
@@ -45,6 +46,8 @@ struct LastSort
     int presort = 0;
     int elements = 0;
     int finishedRuns = 0;
+    // Which implementation the sort timed.
+    core::Implementation implementation = core::Implementation::Optimised;
     // Whether the run chart shows this sort's runs (until a retry clears it).
     bool charted = false;
     std::vector<RunClock> clocks; // one per array, reserved once

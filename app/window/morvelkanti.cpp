@@ -416,14 +416,14 @@ private:
 // before it, but onto bars that are never shown, and with no stamps. The copy is sorted in
 // array 1's place in SortedArrays, which is then filled again.
 void warmUp(core::ArrayStore& store, core::SortWorkspace& workspace, platform::InputHold& hold,
-            core::Algorithm algorithm, int elements)
+            core::Algorithm algorithm, int elements, core::Implementation implementation)
 {
     platform::ProgressBar passBar;
     platform::ProgressBar stepBar;
     SortProgress progress(passBar, stepBar, hold);
     std::int32_t* copy = store.SortedArrays.array(1);
     std::copy_n(store.UnsortedArrays.array(1), elements, copy);
-    core::sortRun(algorithm, copy, elements, workspace, progress);
+    core::sortRun(algorithm, copy, elements, workspace, progress, implementation);
     progress.flushStep();
     std::copy_n(store.UnsortedArrays.array(1), elements, copy);
 }
@@ -459,7 +459,11 @@ TForm1::TForm1(Services services, QWidget* parent)
                        .sort = ButtonSort,
                        .abortAndRetry = {BitBtnEscape, BitBtnRetry},
                        .presort = RadioGroupPresort,
-                       .lastSort = &m_lastSort},
+                       .lastSort = &m_lastSort,
+                       .setSortImplementation =
+                           [this](core::Implementation implementation) {
+                               setSortImplementation(implementation);
+                           }},
                       m_store);
     // The user's own arrays, the seed, on "unsortiertes Ausgangsfeld".
     new ArrayActions(
@@ -741,6 +745,7 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
     m_lastSort.presort = RadioGroupPresort->itemIndex();
     m_lastSort.elements = m_store.ElementCount;
     m_lastSort.finishedRuns = 0;
+    m_lastSort.implementation = m_sortImplementation;
     if (tab >= 0 && tab < core::AlgorithmCount) {
         const auto algorithm = static_cast<core::Algorithm>(tab);
         // Repaints go on while the runs hold the thread; clicks and keys wait for the end.
@@ -757,7 +762,7 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
         const core::TextLayout layout{shown.datePattern.toStdString(),
                                       shown.timePattern.toStdString(), shown.amText.toStdString(),
                                       shown.pmText.toStdString()};
-        warmUp(m_store, *m_workspace, hold, algorithm, elements);
+        warmUp(m_store, *m_workspace, hold, algorithm, elements, m_sortImplementation);
         for (std::uint16_t run = 1; run <= runs; ++run) {
             ProgressBarSort->setPosition(run);
             hold.poll();
@@ -773,7 +778,7 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
             const std::int64_t pumpedBefore = hold.pumpedNanoseconds();
             const auto started = std::chrono::steady_clock::now();
             core::sortRun(algorithm, m_store.SortedArrays.array(run), elements, *m_workspace,
-                          progress);
+                          progress, m_sortImplementation);
             progress.flushStep();
             const auto finished = std::chrono::steady_clock::now();
             m_store.RunDurations(run) =

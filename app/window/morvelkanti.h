@@ -189,6 +189,12 @@ public:
     // batch runner's --seed repeats it, and the fill after it takes the next seed.
     std::uint64_t nextSeed() const { return m_nextSeed; }
     void setNextSeed(std::uint64_t seed) { m_nextSeed = seed; }
+    // Which implementation ButtonSortClick times: the optimised kernels unless the user ticks
+    // "Lehrbuch-Implementierung messen".
+    void setSortImplementation(core::Implementation implementation)
+    {
+        m_sortImplementation = implementation;
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -210,6 +216,7 @@ private:
     platform::DateTimeTexts& m_texts;
     std::optional<std::uint64_t> m_seed;
     std::uint64_t m_nextSeed = 0;
+    core::Implementation m_sortImplementation = core::Implementation::Optimised;
     // Set while fillWith has the fill button pressed.
     const core::ArrayData* m_loaded = nullptr;
     std::string m_loadedOrigin;

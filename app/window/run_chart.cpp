@@ -106,7 +106,8 @@ Chart ofLastSort(const LastSort& last, const core::ArrayStore& store,
     return {
         std::span<const std::int64_t>(store.RunDurations.begin(), std::size_t(last.finishedRuns)),
         QString::fromUtf8(core::algorithmInfo(core::Algorithm(last.tab)).caption), last.elements,
-        presort ? presort->text() : QString()};
+        presort ? presort->text() : QString(),
+        last.implementation == core::Implementation::Textbook};
 }
 
 Scale scaleOf(std::span<const std::int64_t> durationsNs)
@@ -127,10 +128,11 @@ QString caption(const Chart& chart)
     if (chart.algorithm.isEmpty())
         return {};
     return QStringLiteral("%1, %2 × %3 Elemente, %4")
-        .arg(chart.algorithm)
-        .arg(chart.durationsNs.size())
-        .arg(chart.elements)
-        .arg(chart.presort);
+               .arg(chart.algorithm)
+               .arg(chart.durationsNs.size())
+               .arg(chart.elements)
+               .arg(chart.presort) +
+           (chart.textbook ? QStringLiteral(", Lehrbuch") : QString());
 }
 
 void clear(platform::Canvas& canvas)

@@ -31,6 +31,8 @@ struct Chart
     QString algorithm;
     int elements = 0;
     QString presort;
+    // Whether the runs timed the textbook implementation rather than the optimised one.
+    bool textbook = false;
 };
 
 // The chart of the last sort, or one without runs while the window shows none.
@@ -47,7 +49,7 @@ struct Scale
 };
 Scale scaleOf(std::span<const std::int64_t> durationsNs);
 
-// "Quick-Sort, 100 × 1000 Elemente, Zufall".
+// "Quick-Sort, 100 × 1000 Elemente, Zufall", and ", Lehrbuch" after a textbook sort.
 QString caption(const Chart& chart);
 
 // Replaces what an earlier chart drew; the frame and its caption stay.

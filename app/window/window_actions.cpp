@@ -38,12 +38,28 @@ WindowActions::WindowActions(const Window& window, const core::ArrayStore& store
         makeAction(tr("&Diagramm speichern …"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
                    &WindowActions::saveChart);
 
+    m_textbookSort = new QAction(tr("Le&hrbuch-Implementierung messen"), m_window.window);
+    m_textbookSort->setCheckable(true);
+    m_textbookSort->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    m_textbookSort->setShortcutVisibleInContextMenu(true);
+    m_textbookSort->setToolTip(
+        tr("Sortieren misst die Definition, wie ein Lehrbuch sie schreibt, statt der schnellen "
+           "Kernels dieses Programms"));
+    connect(m_textbookSort, &QAction::toggled, this, [this](bool textbook) {
+        if (m_window.setSortImplementation)
+            m_window.setSortImplementation(textbook ? core::Implementation::Textbook
+                                                    : core::Implementation::Optimised);
+    });
+    m_window.window->addAction(m_textbookSort);
+
     m_menu = new QMenu(m_window.window);
     m_menu->setObjectName(QStringLiteral("WindowMenu"));
     m_menu->addAction(m_compare);
     m_menu->addSeparator();
     m_menu->addAction(m_saveRuns);
     m_menu->addAction(m_saveChart);
+    m_menu->addSeparator();
+    m_menu->addAction(m_textbookSort);
 
     for (QWidget* area : {static_cast<QWidget*>(m_window.chart), m_window.chartArea}) {
         area->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -92,15 +108,19 @@ void WindowActions::openComparison()
     settings.elements = m_store.ElementCount;
     const FillSource& fill = m_window.lastSort->fill;
     settings.presort = fill.presort;
+    settings.seed = fill.seed;
     settings.count = m_countOperations;
+    settings.implementations = m_implementations;
     const QString presort = fill.presort == core::Loaded
                                 ? QStringLiteral("geladen ") + QString::fromStdString(fill.text())
                                 : m_window.presort->item(static_cast<int>(fill.presort))->text();
     auto* dialog = new ComparisonDialog(m_store.UnsortedArrays, settings, presort, m_fileNames,
                                         m_window.window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this,
-            [this, dialog] { m_countOperations = dialog->counting(); });
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        m_countOperations = dialog->counting();
+        m_implementations = dialog->implementations();
+    });
     m_dialog = dialog;
     dialog->open();
     dialog->start();
@@ -118,6 +138,7 @@ std::vector<core::RunRecord> WindowActions::lastSortRuns() const
         record.run = r;
         record.algorithm = static_cast<core::Algorithm>(last.tab);
         record.presort = last.fill.presort;
+        record.implementation = last.implementation;
         record.elements = n;
         record.start = last.clocks[std::size_t(r - 1)].start;
         record.end = last.clocks[std::size_t(r - 1)].end;

@@ -2,12 +2,14 @@
 
 #include "app/files/save_file.h"
 #include "app/window/last_sort.h"
+#include "core/comparison.h"
 #include "core/fill.h"
 #include "core/run_record.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class ComparisonDialog;
@@ -33,7 +35,9 @@ class RadioGroup;
 // - "Laufzeiten speichern …" (Ctrl+S) writes the last sort's runs as CSV or as a workbook,
 //   after a sort;
 // - "Diagramm speichern …" (Ctrl+Umschalt+D) writes the run chart as a picture with title,
-//   axes and caption, as PNG or SVG.
+//   axes and caption, as PNG or SVG;
+// - "Lehrbuch-Implementierung messen" (Ctrl+Umschalt+L), checkable, makes the window's sort
+//   time the textbook implementation instead of the optimised one.
 // Closing the window closes the dialog with it.
 // The entries follow the window's state after each of its commands; the window itself is
 // left exactly as it is.
@@ -60,6 +64,8 @@ public:
         // The input shape the next fill takes.
         const platform::RadioGroup* presort;
         const LastSort* lastSort;
+        // Which implementation the window's next sort times.
+        std::function<void(core::Implementation)> setSortImplementation;
     };
 
     // Becomes a child of the window and adds its actions to it.
@@ -68,6 +74,7 @@ public:
     QAction* compareAction() const { return m_compare; }
     QAction* saveRunsAction() const { return m_saveRuns; }
     QAction* saveChartAction() const { return m_saveChart; }
+    QAction* textbookSortAction() const { return m_textbookSort; }
     QMenu* menu() const { return m_menu; }
     // The comparison dialog while it is open.
     ComparisonDialog* dialog() const;
@@ -95,9 +102,12 @@ private:
     save_file::FileNameSource m_fileNames = save_file::askWithFileDialog;
     // The dialog's counting box, kept from one comparison to the next.
     bool m_countOperations = false;
+    // The dialog's implementation choice, kept alike.
+    core::ImplementationChoice m_implementations = core::ImplementationChoice::Optimised;
     QAction* m_compare = nullptr;
     QAction* m_saveRuns = nullptr;
     QAction* m_saveChart = nullptr;
+    QAction* m_textbookSort = nullptr;
     QMenu* m_menu = nullptr;
     QPointer<ComparisonDialog> m_dialog;
 };

@@ -1,6 +1,8 @@
 // The context menu's entries through the working cycle, and the comparison dialog: the same
 // input for every algorithm, the window left as it was, and cancelling.
 #include "app/comparison/median_chart.h"
+#include "app/german_numbers.h"
+#include "app/window/run_chart.h"
 #include "comparison_fixture.h"
 #include "core/sort_algorithms.h"
 #include "core/sort_counting.h"
@@ -118,7 +120,7 @@ TEST_F(ComparisonDialogTest, MenuEntriesFollowTheWorkingCycle)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
-// A right click on the chart or anywhere on the output area opens the menu with the three
+// A right click on the chart or anywhere on the output area opens the menu with the four
 // entries and their shortcuts; the chart's tool tip tells that it is there.
 TEST_F(ComparisonDialogTest, ContextMenuOnTheChartAndTheOutputArea)
 {
@@ -137,10 +139,74 @@ TEST_F(ComparisonDialogTest, ContextMenuOnTheChartAndTheOutputArea)
         EXPECT_EQ(entries,
                   (QStringList{QStringLiteral("Alle Algorithmen &vergleichen …|Ctrl+Shift+V"),
                                QStringLiteral("&Laufzeiten speichern …|Ctrl+S"),
-                               QStringLiteral("&Diagramm speichern …|Ctrl+Shift+D")}));
+                               QStringLiteral("&Diagramm speichern …|Ctrl+Shift+D"),
+                               QStringLiteral("Le&hrbuch-Implementierung messen|Ctrl+Shift+L")}));
         menu->hide();
     }
     EXPECT_TRUE(form->ImageCoordinats->toolTip().contains(QStringLiteral("Rechte Maustaste")));
+}
+
+// "Lehrbuch-Implementierung messen" is off at the start; its shortcut ticks it, and then every
+// tab's sort takes the same arrays from the same seed to the same result with the same last
+// pass and step on the bars, the chart's caption ends in "Lehrbuch" and the saved runs say so.
+// Ticked off again, the next sort is the optimised one.
+TEST_F(ComparisonDialogTest, TextbookEntrySortsTheSameArraysWithTheSamePasses)
+{
+    QAction* textbook = actions()->textbookSortAction();
+    ASSERT_TRUE(textbook->isCheckable());
+    EXPECT_FALSE(textbook->isChecked());
+    struct Result
+    {
+        std::vector<Array> unsorted, sorted;
+        int pass = 0, step = 0;
+        QString caption;
+        core::Implementation saved = core::Implementation::Optimised;
+    };
+    const auto sortTab = [&](int tab) {
+        form->BitBtnRetry->click();
+        form->setNextSeed(1234);
+        fill(3, 1);
+        form->TabControlAlgorithm->setTabIndex(tab);
+        form->ButtonSort->click();
+        Result result;
+        for (int r = 1; r <= 3; ++r) {
+            result.unsorted.push_back(unsorted(r));
+            const std::int32_t* a = store->SortedArrays.array(r);
+            result.sorted.emplace_back(a, a + store->ElementCount);
+        }
+        result.pass = form->ProgressBarAussen->position();
+        result.step = form->ProgressBarInnen->position();
+        result.caption = run_chart::caption(
+            run_chart::ofLastSort(form->lastSort(), *store, *form->RadioGroupPresort));
+        const std::vector<core::RunRecord> runs = actions()->lastSortRuns();
+        EXPECT_EQ(runs.size(), 3u);
+        for (const core::RunRecord& run : runs) {
+            EXPECT_TRUE(run.sorted && run.sameValues);
+            result.saved = run.implementation;
+        }
+        return result;
+    };
+    for (int tab = 0; tab < core::AlgorithmCount; ++tab) {
+        SCOPED_TRACE(core::algorithmInfo(core::Algorithm(tab)).name);
+        const Result optimised = sortTab(tab);
+        press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(textbook->isChecked());
+        const Result plain = sortTab(tab);
+        press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(textbook->isChecked());
+        const Result again = sortTab(tab);
+
+        EXPECT_EQ(plain.unsorted, optimised.unsorted);
+        EXPECT_EQ(plain.sorted, optimised.sorted);
+        EXPECT_EQ(plain.pass, optimised.pass);
+        EXPECT_EQ(plain.step, optimised.step);
+        EXPECT_EQ(plain.caption, optimised.caption + QStringLiteral(", Lehrbuch"));
+        EXPECT_FALSE(optimised.caption.contains(QStringLiteral("Lehrbuch")));
+        EXPECT_EQ(plain.saved, core::Implementation::Textbook);
+        EXPECT_EQ(optimised.saved, core::Implementation::Optimised);
+        EXPECT_EQ(again.caption, optimised.caption);
+        EXPECT_EQ(again.saved, core::Implementation::Optimised);
+    }
 }
 
 // Every algorithm sorts exactly the arrays the user filled (inputs and counts as the core's
@@ -192,12 +258,75 @@ TEST_F(ComparisonDialogTest, EveryAlgorithmGetsTheFilledArraysAndTheWindowStaysA
         EXPECT_EQ(cell(dialog, r, 0),
                   QString::fromUtf8(core::algorithmInfo(rows[std::size_t(r)].algorithm).caption));
         EXPECT_EQ(cell(dialog, r, 1), QStringLiteral("3"));
-        EXPECT_EQ(cell(dialog, r, 9), QStringLiteral("bestanden"));
+        EXPECT_EQ(cell(dialog, r, 10), QStringLiteral("bestanden"));
         EXPECT_EQ(table(dialog)->item(r, 0)->foreground(), QBrush());
     }
 
     closeDialog(dialog);
     testing_support::expectOnlyChanged(before, windowState(), {});
+}
+
+// "beide", chosen with its access key, times every algorithm in both implementations on the
+// same arrays: 18 rows named by implementation, each algorithm's factor textbook over optimised
+// in both its rows, a chart row per algorithm with both medians, records that say which ran;
+// the next dialog starts with the same choice.
+TEST_F(ComparisonDialogTest, BothImplementationsSortTheSameArraysSideBySide)
+{
+    fill(3, 1);
+    ComparisonDialog* dialog = openComparison();
+    ASSERT_NE(dialog, nullptr);
+    waitForEnd(dialog);
+    EXPECT_EQ(dialog->implementations(), core::ImplementationChoice::Optimised);
+    std::vector<std::pair<int, Array>> inputs;
+    core::ComparisonHooks hooks;
+    hooks.beforeSort = [&](core::Algorithm, int run, std::span<const std::int32_t> a) {
+        inputs.emplace_back(run, Array(a.begin(), a.end()));
+    };
+    dialog->setRunHooks(hooks);
+    // An access key clicks its button a moment later, as the button shows itself pressed.
+    QTest::keyClick(dialog, Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(dialog->implementations(), core::ImplementationChoice::Both);
+    compareAgain(dialog);
+
+    const std::vector<core::RunRecord>& records = dialog->records();
+    ASSERT_EQ(records.size(), 2u * 3 * core::AlgorithmCount);
+    ASSERT_EQ(inputs.size(), records.size());
+    std::map<std::pair<core::Algorithm, core::Implementation>, int> runs;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        EXPECT_EQ(inputs[k].second, unsorted(records[k].run));
+        EXPECT_TRUE(records[k].sorted && records[k].sameValues);
+        ++runs[{records[k].algorithm, records[k].implementation}];
+    }
+    EXPECT_EQ(runs.size(), 2u * core::AlgorithmCount);
+
+    const std::vector<core::ComparisonRow> rows = core::summarizeComparison(records);
+    ASSERT_EQ(table(dialog)->rowCount(), 2 * core::AlgorithmCount);
+    for (int r = 0; r < table(dialog)->rowCount(); ++r) {
+        const core::ComparisonRow& row = rows[std::size_t(r)];
+        EXPECT_EQ(cell(dialog, r, 0),
+                  QStringLiteral("%1 (%2)").arg(
+                      QString::fromUtf8(core::algorithmInfo(row.algorithm).caption),
+                      QString::fromUtf8(core::implementationInfo(row.implementation).caption)));
+        EXPECT_EQ(cell(dialog, r, 7), german_numbers::significant(row.textbookFactor, 2));
+        EXPECT_GT(row.textbookFactor, 0.0);
+    }
+    const auto* chart = dialog->findChild<MedianChart*>(QStringLiteral("chart"));
+    ASSERT_EQ(chart->bars().size(), core::AlgorithmCount);
+    for (const MedianChart::Bar& bar : chart->bars()) {
+        ASSERT_EQ(bar.values.size(), 2);
+        for (const core::ComparisonRow& row : rows)
+            if (QString::fromUtf8(core::algorithmInfo(row.algorithm).caption) == bar.label) {
+                EXPECT_EQ(bar.values[int(row.implementation)], double(row.durations.median));
+            }
+    }
+
+    closeDialog(dialog);
+    dialog = openComparison();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->implementations(), core::ImplementationChoice::Both);
+    waitForEnd(dialog);
+    EXPECT_EQ(dialog->records().size(), 2u * 3 * core::AlgorithmCount);
+    closeDialog(dialog);
 }
 
 // A failed check is never hidden: the algorithm's row turns red and says how many runs failed.
@@ -220,13 +349,13 @@ TEST_F(ComparisonDialogTest, FailedCheckShowsRed)
         const bool shell = cell(dialog, r, 0) == QStringLiteral("Shell-Sort");
         if (shell)
             shellRow = r;
-        for (int column : {0, 3, 9})
+        for (int column : {0, 3, 10})
             EXPECT_EQ(table(dialog)->item(r, column)->foreground().color() == QColor(200, 0, 0),
                       shell)
                 << cell(dialog, r, 0).toStdString();
     }
     ASSERT_GE(shellRow, 0);
-    EXPECT_EQ(cell(dialog, shellRow, 9), QStringLiteral("1 von 2 fehlgeschlagen"));
+    EXPECT_EQ(cell(dialog, shellRow, 10), QStringLiteral("1 von 2 fehlgeschlagen"));
     EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("status"))
                     ->text()
                     .contains(QStringLiteral("1 mit fehlgeschlagener Prüfung")));
@@ -346,7 +475,7 @@ TEST_F(ComparisonDialogTest, ShortRunsReadInTheirUnitAndEveryRowShows)
         const QString name = cell(dialog, k, 0);
         EXPECT_EQ(times->bars()[k].label, name);
         EXPECT_EQ(QString::number(qulonglong(counts->bars()[k].values[0])),
-                  cell(dialog, k, 7).remove(u'.'));
+                  cell(dialog, k, 8).remove(u'.'));
     }
 
     answer = QDir::temp().filePath(QStringLiteral("sortierstatistik-vergleich-test.png"));

@@ -329,6 +329,11 @@ protected:
     bool contextMenu();
     bool saveByShortcut();
     bool compare();
+    // ---- implementations and growth ----
+    bool textbookSortKey();
+    void switchImplementations(ComparisonDialog* dialog, std::string& text);
+    void measureGrowth(ComparisonDialog* dialog, std::string& text);
+    // ---- end of implementations and growth ----
 
     WindowActions* windowActions() const { return form->findChild<WindowActions*>(); }
     ArrayActions* arrayActions() const { return form->findChild<ArrayActions*>(); }
@@ -398,6 +403,9 @@ protected:
     QByteArray earlier;
     // "Vergleiche und Vertauschungen zählen", which the window keeps from dialog to dialog.
     bool comparisonCounting = false;
+    // The dialog's implementation choice, kept alike, and "Lehrbuch-Implementierung messen".
+    core::ImplementationChoice comparisonImplementations = core::ImplementationChoice::Optimised;
+    bool textbookSort = false;
     // Faults that the actions find beyond the model's view.
     std::vector<std::string> actionFaults;
 };
@@ -612,6 +620,8 @@ bool RandomActionsTest::sort()
     log("sort on tab " + std::to_string(model.tab));
     QTest::mouseClick(form->ButtonSort, Qt::LeftButton);
     modelSort();
+    if ((form->lastSort().implementation == core::Implementation::Textbook) != textbookSort)
+        actionFaults.push_back("the sort timed the other implementation");
     return true;
 }
 
@@ -902,7 +912,8 @@ bool RandomActionsTest::contextMenu()
         entries = {
             {w.compareAction(), filled, "vergleichen"},
             {w.saveRunsAction(), model.phase == Model::Phase::Sorted, "Laufzeiten speichern"},
-            {w.saveChartAction(), true, "Diagramm speichern"}};
+            {w.saveChartAction(), true, "Diagramm speichern"},
+            {w.textbookSortAction(), true, "Lehrbuch-Implementierung messen"}};
     }
     for (const Entry& e : entries) {
         if (!menu->actions().contains(const_cast<QAction*>(e.action)))
@@ -1082,7 +1093,9 @@ bool RandomActionsTest::compare()
         QTest::mouseClick(button("restart"), Qt::LeftButton);
         text += comparisonCounting ? ", counting on" : ", counting off";
     }
-    const std::int64_t work = comparisonWork(model.runs, model.elements());
+    switchImplementations(dialog, text);
+    const bool both = comparisonImplementations == core::ImplementationChoice::Both;
+    const std::int64_t work = comparisonWork(model.runs, model.elements()) * (both ? 2 : 1);
     const std::int64_t cap = comparisonCounting ? ComparisonCap / 2 : ComparisonCap;
     int ending = below(4); // 0, 1: to its end; 2: cancelled; 3: closed in the middle
     if (work > cap && ending < 2)
@@ -1099,7 +1112,7 @@ bool RandomActionsTest::compare()
             text += ", cancelled";
         }
         waitForEnd();
-        const std::size_t all = std::size_t(9 * model.runs);
+        const std::size_t all = std::size_t(9 * model.runs * (both ? 2 : 1));
         const std::vector<core::RunRecord>& runs = dialog->records();
         if (ending < 2 ? runs.size() != all : runs.size() > all)
             actionFaults.push_back(std::to_string(runs.size()) + " runs of " + std::to_string(all));
@@ -1125,6 +1138,8 @@ bool RandomActionsTest::compare()
                              : runsFileFault(bytes, saveFilter == 1, counted);
             });
         }
+        if (chance(10))
+            measureGrowth(dialog, text);
         log(text);
         if (chance(50))
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -1139,6 +1154,76 @@ bool RandomActionsTest::compare()
         actionFaults.push_back("the comparison changed the arrays");
     return true;
 }
+
+// ---- implementations and growth ----
+
+// Ctrl+Shift+L ticks "Lehrbuch-Implementierung messen" on or off, whatever the window's state.
+bool RandomActionsTest::textbookSortKey()
+{
+    textbookSort = !textbookSort;
+    log(textbookSort ? "Ctrl+Shift+L, textbook on" : "Ctrl+Shift+L, textbook off");
+    QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    if (windowActions()->textbookSortAction()->isChecked() != textbookSort)
+        actionFaults.push_back("Ctrl+Shift+L did not switch the textbook sort");
+    return true;
+}
+
+// The dialog remembers its implementation choice; at times another is chosen by its access
+// key, which only takes while nothing runs.
+void RandomActionsTest::switchImplementations(ComparisonDialog* dialog, std::string& text)
+{
+    if (dialog->implementations() != comparisonImplementations)
+        actionFaults.push_back("the dialog forgot its implementation choice");
+    if (!chance(30))
+        return;
+    QSignalSpy ended(dialog, &ComparisonDialog::comparisonEnded);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+    if (dialog->isRunning() && !ended.wait(600000))
+        actionFaults.push_back("the comparison did not end");
+    static const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_P, "optimised"}, {Qt::Key_H, "textbook"}, {Qt::Key_B, "both"}};
+    const int k = below(3);
+    QTest::keyClick(dialog, keys[k].first, Qt::AltModifier);
+    comparisonImplementations = core::ImplementationChoice(k);
+    // An access key clicks its button a moment later, as the button shows itself pressed.
+    if (!QTest::qWaitFor([&] { return dialog->implementations() == comparisonImplementations; }))
+        actionFaults.push_back("Alt+key did not choose the implementation");
+    text += std::string(", implementation ") + keys[k].second;
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("restart")), Qt::LeftButton);
+}
+
+// "Wachstum" on a one-second budget, at times cancelled: every measured run checked, never
+// more points than sizes times series; the window's arrays are checked by the caller.
+void RandomActionsTest::measureGrowth(ComparisonDialog* dialog, std::string& text)
+{
+    dialog->setGrowthBudget(1);
+    QSignalSpy ended(dialog, &ComparisonDialog::growthEnded);
+    QTest::keyClick(dialog, Qt::Key_W, Qt::AltModifier);
+    QTest::keyClick(dialog, Qt::Key_M, Qt::AltModifier);
+    text += ", growth";
+    if (!QTest::qWaitFor([&] { return dialog->isRunning() || ended.count() > 0; }))
+        actionFaults.push_back("Alt+M did not start the growth sweep");
+    if (chance(40)) {
+        QTest::qWait(below(50));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancel")),
+                          Qt::LeftButton);
+        text += " cancelled";
+    }
+    if (dialog->isRunning() && !ended.wait(600000))
+        actionFaults.push_back("the growth sweep did not end");
+    const std::size_t series =
+        core::implementationsOf(comparisonImplementations).size() * core::AlgorithmCount;
+    if (dialog->growth().points.size() > 6 * series)
+        actionFaults.push_back("the growth sweep has too many points");
+    for (const core::RunRecord& r : dialog->growth().records)
+        if (!r.sorted || !r.sameValues) {
+            actionFaults.push_back("a growth run failed its check");
+            break;
+        }
+    QTest::keyClick(dialog, Qt::Key_V, Qt::AltModifier);
+}
+
+// ---- end of implementations and growth ----
 
 void RandomActionsTest::regainFocus()
 {
@@ -1453,18 +1538,31 @@ void RandomActionsTest::run(std::uint64_t seed, long long actions)
         bool (RandomActionsTest::*act)();
     };
     static const Choice choices[] = {
-        {6, &RandomActionsTest::trackKey},       {2, &RandomActionsTest::trackDrag},
-        {1, &RandomActionsTest::trackPageClick}, {3, &RandomActionsTest::upDownClick},
-        {3, &RandomActionsTest::countItem},      {2, &RandomActionsTest::presortItem},
-        {2, &RandomActionsTest::tabClick},       {1, &RandomActionsTest::tabArrowClick},
-        {4, &RandomActionsTest::fill},           {4, &RandomActionsTest::sort},
-        {2, &RandomActionsTest::abort},          {3, &RandomActionsTest::retry},
-        {3, &RandomActionsTest::scrollArrow},    {2, &RandomActionsTest::scrollPage},
-        {2, &RandomActionsTest::scrollDrag},     {3, &RandomActionsTest::tabKey},
-        {2, &RandomActionsTest::enterKey},       {2, &RandomActionsTest::loadFile},
-        {1, &RandomActionsTest::pasteArrays},    {1, &RandomActionsTest::cancelLoading},
-        {1, &RandomActionsTest::setSeed},        {1, &RandomActionsTest::contextMenu},
-        {2, &RandomActionsTest::saveByShortcut}, {1, &RandomActionsTest::compare},
+        {6, &RandomActionsTest::trackKey},
+        {2, &RandomActionsTest::trackDrag},
+        {1, &RandomActionsTest::trackPageClick},
+        {3, &RandomActionsTest::upDownClick},
+        {3, &RandomActionsTest::countItem},
+        {2, &RandomActionsTest::presortItem},
+        {2, &RandomActionsTest::tabClick},
+        {1, &RandomActionsTest::tabArrowClick},
+        {4, &RandomActionsTest::fill},
+        {4, &RandomActionsTest::sort},
+        {2, &RandomActionsTest::abort},
+        {3, &RandomActionsTest::retry},
+        {3, &RandomActionsTest::scrollArrow},
+        {2, &RandomActionsTest::scrollPage},
+        {2, &RandomActionsTest::scrollDrag},
+        {3, &RandomActionsTest::tabKey},
+        {2, &RandomActionsTest::enterKey},
+        {2, &RandomActionsTest::loadFile},
+        {1, &RandomActionsTest::pasteArrays},
+        {1, &RandomActionsTest::cancelLoading},
+        {1, &RandomActionsTest::setSeed},
+        {1, &RandomActionsTest::contextMenu},
+        {2, &RandomActionsTest::saveByShortcut},
+        {1, &RandomActionsTest::compare},
+        {1, &RandomActionsTest::textbookSortKey},
     };
     int totalWeight = 0;
     for (const Choice& c : choices)

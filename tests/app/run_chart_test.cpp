@@ -49,9 +49,9 @@ protected:
 
     // The picture after drawing durations with the given texts.
     QImage drawn(const std::vector<std::int64_t>& durations, const QString& algorithm, int elements,
-                 const QString& presort)
+                 const QString& presort, bool textbook = false)
     {
-        run_chart::draw(image.canvas(), {durations, algorithm, elements, presort});
+        run_chart::draw(image.canvas(), {durations, algorithm, elements, presort, textbook});
         return image.canvas().bitmap().copy();
     }
 
@@ -111,8 +111,9 @@ TEST_F(RunChartTest, SlowRunIsClippedWithABreakAndItsDuration)
     EXPECT_TRUE(label) << "its duration beside it";
 }
 
-// The caption stands at the top right and names the algorithm, the runs, the elements and the
-// presort mode; the longest of them still leaves the scale's label at the top left untouched.
+// The caption stands at the top right and names the algorithm, the runs, the elements, the
+// presort mode and a textbook run; the longest of them still leaves the scale's label at the top
+// left untouched.
 TEST_F(RunChartTest, CaptionFitsBesideTheScale)
 {
     std::vector<std::int64_t> durations(1000, 123456789);
@@ -122,7 +123,7 @@ TEST_F(RunChartTest, CaptionFitsBesideTheScale)
     const std::vector<int> scaleLabel = textColumns(bare);
     ASSERT_FALSE(scaleLabel.empty());
     const QImage captioned = drawn(durations, QStringLiteral("Minimax (auch Insertion-)-Sort"),
-                                   10000, QStringLiteral("Aufsteigend Sortiert"));
+                                   10000, QStringLiteral("Aufsteigend Sortiert"), true);
     const std::vector<int> all = textColumns(captioned);
     ASSERT_GT(all.size(), scaleLabel.size() + 100) << "the caption is there";
     EXPECT_GE(all.back(), 540) << "at the right";

@@ -120,6 +120,62 @@ TEST_F(ComparisonTest, CountsBelongToTheRecordsAlgorithmAndInput)
         EXPECT_EQ(progress[k], static_cast<int>(k) + 1);
 }
 
+// Each choice of implementations times each algorithm on each array once per implementation,
+// on the array as filled, the two runs of an algorithm side by side in an order that swaps
+// from array to array; counted runs give both the same counts.
+TEST_F(ComparisonTest, EachChosenImplementationSortsTheSameArrays)
+{
+    using core::Implementation;
+    using core::ImplementationChoice;
+    struct Case
+    {
+        ImplementationChoice choice;
+        std::vector<Implementation> odd, even;
+    };
+    const Implementation O = Implementation::Optimised;
+    const Implementation T = Implementation::Textbook;
+    const Case cases[] = {
+        {ImplementationChoice::Optimised, {O}, {O}},
+        {ImplementationChoice::Textbook, {T}, {T}},
+        {ImplementationChoice::Both, {O, T}, {T, O}},
+    };
+    fill(3, 120);
+    settings.count = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("choice " + std::to_string(int(c.choice)));
+        settings.implementations = c.choice;
+        std::vector<Array> given;
+        int total = 0;
+        core::ComparisonHooks hooks;
+        hooks.beforeSort = [&](Algorithm, int, std::span<const std::int32_t> a) {
+            given.emplace_back(a.begin(), a.end());
+        };
+        hooks.progress = [&](int, int all) {
+            total = all;
+        };
+
+        const std::vector<core::RunRecord> records = compare(hooks);
+
+        const std::size_t per = c.odd.size();
+        ASSERT_EQ(records.size(), 3 * core::AlgorithmCount * per);
+        ASSERT_EQ(given.size(), records.size());
+        EXPECT_EQ(total, 3 * core::AlgorithmCount * int(per + 1));
+        EXPECT_EQ(total, core::comparisonRunCount(settings));
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const core::RunRecord& record = records[k];
+            const core::RunRecord& first = records[k - k % per];
+            SCOPED_TRACE("record " + std::to_string(k));
+            EXPECT_EQ(record.run, int(k / (core::AlgorithmCount * per)) + 1);
+            EXPECT_EQ(record.algorithm, first.algorithm);
+            EXPECT_EQ(record.implementation, (record.run % 2 ? c.odd : c.even)[k % per]);
+            EXPECT_EQ(given[k], input(record.run));
+            EXPECT_TRUE(record.sorted && record.sameValues);
+            EXPECT_EQ(record.comparisons, first.comparisons);
+            EXPECT_EQ(record.exchanges, first.exchanges);
+        }
+    }
+}
+
 // A cancel request lets the run in progress finish and starts no other; the finished runs
 // come back complete. Cancelled before the start, nothing runs.
 TEST_F(ComparisonTest, CancelStopsAfterTheRunInProgressAndKeepsTheFinishedOnes)
@@ -176,10 +232,12 @@ TEST_F(ComparisonTest, ChecksCatchAWrongOrderAndWrongValues)
         EXPECT_EQ(row.failedRuns, row.algorithm == Algorithm::Merge ? 2 : 0);
 }
 
-core::RunRecord run(Algorithm algorithm, std::int64_t durationNs, std::uint64_t comparisons = 0)
+core::RunRecord run(Algorithm algorithm, std::int64_t durationNs, std::uint64_t comparisons = 0,
+                    core::Implementation implementation = core::Implementation::Optimised)
 {
     core::RunRecord record;
     record.algorithm = algorithm;
+    record.implementation = implementation;
     record.durationNs = durationNs;
     record.comparisons = comparisons;
     record.exchanges = comparisons / 2;
@@ -234,6 +292,49 @@ TEST(SummarizeComparisonTest, RowsByMedianWithSumsFactorsAndCountMedians)
         EXPECT_EQ(row.failedRuns, 0);
     }
     EXPECT_TRUE(core::summarizeComparison({}).empty());
+}
+
+// With both implementations an algorithm has a row for each, ranked among all rows, and both
+// rows carry its textbook median over its optimised one, whichever is larger; an algorithm
+// measured in one implementation only has no such factor.
+TEST(SummarizeComparisonTest, BothImplementationsGetRowsAndTheTextbookFactor)
+{
+    const core::Implementation T = core::Implementation::Textbook;
+    const std::vector<core::RunRecord> records = {
+        run(Algorithm::Quick, 200),       run(Algorithm::Quick, 1000, 0, T),
+        run(Algorithm::Quick, 300),       run(Algorithm::Quick, 1500, 0, T),
+        run(Algorithm::Bubble, 600),      run(Algorithm::Bubble, 300, 0, T),
+        run(Algorithm::Shell, 900, 0, T),
+    };
+
+    const std::vector<core::ComparisonRow> rows = core::summarizeComparison(records);
+
+    struct Expected
+    {
+        Algorithm algorithm;
+        core::Implementation implementation;
+        std::int64_t median;
+        double factor, textbookFactor;
+    };
+    const core::Implementation O = core::Implementation::Optimised;
+    // clang-format off
+    const Expected expected[] = {
+        {Algorithm::Quick,  O, 250,  1.0, 5.0},
+        {Algorithm::Bubble, T, 300,  1.2, 0.5},
+        {Algorithm::Bubble, O, 600,  2.4, 0.5},
+        {Algorithm::Shell,  T, 900,  3.6, 0.0},
+        {Algorithm::Quick,  T, 1250, 5.0, 5.0},
+    };
+    // clang-format on
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE("row " + std::to_string(k));
+        EXPECT_EQ(rows[k].algorithm, expected[k].algorithm);
+        EXPECT_EQ(rows[k].implementation, expected[k].implementation);
+        EXPECT_EQ(rows[k].durations.median, expected[k].median);
+        EXPECT_DOUBLE_EQ(rows[k].factor, expected[k].factor);
+        EXPECT_DOUBLE_EQ(rows[k].textbookFactor, expected[k].textbookFactor);
+    }
 }
 
 } // namespace

@@ -37,6 +37,19 @@ void operator delete(void* p, std::size_t) noexcept
     std::free(p);
 }
 
+// The nothrow form too (std::stable_sort's buffer takes it), so that every form of new pairs
+// with the deletes above; the sanitizer's own would not.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    ++g_allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
 namespace {
 
 TEST(SortAllocationTest, NoAlgorithmAllocatesOnceTheWorkspaceExists)
