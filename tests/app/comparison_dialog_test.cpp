@@ -137,7 +137,8 @@ TEST_F(ComparisonDialogTest, ContextMenuOnTheChartAndTheOutputArea)
         EXPECT_EQ(entries,
                   (QStringList{QStringLiteral("Alle Algorithmen &vergleichen …|Ctrl+Shift+V"),
                                QStringLiteral("&Laufzeiten speichern …|Ctrl+S"),
-                               QStringLiteral("&Diagramm speichern …|Ctrl+Shift+D")}));
+                               QStringLiteral("&Diagramm speichern …|Ctrl+Shift+D"),
+                               QStringLiteral("Sortier&ablauf ansehen …|Ctrl+Shift+A")}));
         menu->hide();
     }
     EXPECT_TRUE(form->ImageCoordinats->toolTip().contains(QStringLiteral("Rechte Maustaste")));

@@ -1,0 +1,456 @@
+#include "app/watch/watch_dialog.h"
+
+#include "app/german_numbers.h"
+#include "core/array_file.h"
+#include "core/array_store.h"
+#include "core/fill.h"
+#include "core/random.h"
+#include "core/sort_algorithms.h"
+#include "platform/input_hold.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A frame of the screen's rate: the picture never changes faster than it can be seen.
+constexpr int FrameMs = 16;
+// At the top speed, the share of a frame spent advancing the run.
+constexpr int BudgetMs = 10;
+// How many operations are applied between looks at the clock at the top speed.
+constexpr std::uint64_t Batch = 2048;
+constexpr int MinElements = 2;
+constexpr int MaxElements = core::MaxElements;
+
+const char* const PresortCaptions[] = {"Zufall", "Aufsteigend Sortiert", "Absteigend Sortiert",
+                                       "gleiche Elemente"};
+
+QString elementsText(int n)
+{
+    return n == 1 ? QStringLiteral("1 Element")
+                  : QStringLiteral("%1 Elemente").arg(german_numbers::integer(std::uint64_t(n)));
+}
+
+// An array drawn as the window draws it, without touching the window's store.
+std::vector<std::int32_t> drawnArray(int n, int presort)
+{
+    static const auto store = std::make_unique<core::ArrayStore>();
+    store->ArrayCount = 1;
+    store->ElementCount = static_cast<std::uint16_t>(n);
+    core::Random generator(core::Random::seedFromClock());
+    core::fillArrays(*store, presort, generator);
+    const std::int32_t* a = store->UnsortedArrays.array(1);
+    return {a, a + n};
+}
+
+// Moves are what the algorithms that do not exchange count instead.
+bool countsMoves(core::Algorithm algorithm)
+{
+    return algorithm != core::Algorithm::Bubble && algorithm != core::Algorithm::Simple &&
+           algorithm != core::Algorithm::Quick;
+}
+
+} // namespace
+
+BarsView::BarsView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void BarsView::restart(const core::SortAnimation& animation)
+{
+    const auto& input = animation.input();
+    const auto [lowest, highest] = std::minmax_element(input.begin(), input.end());
+    m_picture.reset(size(), input.empty() ? 0 : *lowest, input.empty() ? 0 : *highest,
+                    watch::showsSecondField(animation.algorithm()));
+    m_stale = false;
+}
+
+void BarsView::show(const core::SortAnimation& animation)
+{
+    if (m_stale || m_shown != &animation || m_picture.image().size() != size())
+        restart(animation);
+    m_shown = &animation;
+    const core::AnimationState& s = animation.state();
+    watch::classify(s, m_colours, m_secondColours);
+    if (m_picture.draw(s.values, m_colours, s.second, s.secondUsed, m_secondColours) > 0)
+        update();
+}
+
+void BarsView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture.image());
+}
+
+void BarsView::resizeEvent(QResizeEvent*)
+{
+    m_stale = true;
+    if (m_shown != nullptr)
+        show(*m_shown);
+}
+
+namespace watch_speed {
+
+double operationsPerSecond(int position)
+{
+    return std::pow(10.0, position / 10.0);
+}
+
+QString caption(int position)
+{
+    if (position >= Positions)
+        return QObject::tr("so schnell wie möglich");
+    const double rate = operationsPerSecond(position);
+    const auto rounded = static_cast<std::uint64_t>(std::llround(
+        rate < 100 ? rate
+                   : std::round(rate / std::pow(10.0, std::floor(std::log10(rate)) - 1)) *
+                         std::pow(10.0, std::floor(std::log10(rate)) - 1)));
+    return rounded == 1 ? QObject::tr("1 Operation/s")
+                        : QObject::tr("%1 Operationen/s").arg(german_numbers::integer(rounded));
+}
+
+} // namespace watch_speed
+
+WatchDialog::WatchDialog(std::vector<std::int32_t> array, const QString& description,
+                         core::Algorithm algorithm, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("WatchDialog"));
+    setWindowTitle(tr("Sortierablauf"));
+    setModal(false);
+    setSizeGripEnabled(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(createArrayChoice());
+    auto* middle = new QHBoxLayout;
+    m_view = new BarsView(this);
+    m_view->setObjectName(QStringLiteral("WatchBars"));
+    middle->addWidget(m_view, 1);
+    auto* legendBox = new QGroupBox(tr("Farben"), this);
+    m_legend = new QGridLayout(legendBox);
+    middle->addWidget(legendBox, 0, Qt::AlignTop);
+    layout->addLayout(middle, 1);
+    m_counters = new QLabel(this);
+    m_counters->setObjectName(QStringLiteral("WatchCounters"));
+    m_counters->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_counters);
+    layout->addWidget(createControls());
+
+    m_algorithm->setCurrentIndex(static_cast<int>(algorithm));
+    connect(m_algorithm, &QComboBox::currentIndexChanged, this, [this] { restart(); });
+    m_timer.setInterval(FrameMs);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &WatchDialog::tick);
+
+    if (static_cast<int>(array.size()) >= MinElements)
+        setArray(std::move(array), description);
+    else
+        newArray();
+    resize(980, 560);
+}
+
+WatchDialog::~WatchDialog() = default;
+
+QWidget* WatchDialog::createArrayChoice()
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* algorithmLabel = new QLabel(tr("&Algorithmus:"), box);
+    m_algorithm = new QComboBox(box);
+    m_algorithm->setObjectName(QStringLiteral("WatchAlgorithm"));
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        m_algorithm->addItem(QString::fromUtf8(info.caption));
+    algorithmLabel->setBuddy(m_algorithm);
+    row->addWidget(algorithmLabel);
+    row->addWidget(m_algorithm);
+    m_description = new QLabel(box);
+    m_description->setObjectName(QStringLiteral("WatchArray"));
+    row->addWidget(m_description, 1);
+
+    auto* sizeLabel = new QLabel(tr("E&lemente:"), box);
+    m_size = new QSpinBox(box);
+    m_size->setObjectName(QStringLiteral("WatchSize"));
+    m_size->setRange(10, MaxElements);
+    m_size->setValue(100);
+    m_size->setGroupSeparatorShown(true);
+    m_size->setLocale(german_numbers::locale());
+    sizeLabel->setBuddy(m_size);
+    m_presort = new QComboBox(box);
+    m_presort->setObjectName(QStringLiteral("WatchPresort"));
+    for (const char* caption : PresortCaptions)
+        m_presort->addItem(QString::fromUtf8(caption));
+    auto* draw = new QPushButton(tr("Neues &Feld"), box);
+    draw->setObjectName(QStringLiteral("WatchNewArray"));
+    draw->setToolTip(tr("Ein eigenes Feld dieser Größe und Vorsortierung ziehen; die Felder des "
+                        "Hauptfensters bleiben unberührt."));
+    connect(draw, &QPushButton::clicked, this, &WatchDialog::newArray);
+    auto* paste = new QPushButton(tr("Feld &einfügen"), box);
+    paste->setObjectName(QStringLiteral("WatchPaste"));
+    paste->setToolTip(tr("Das erste Feld aus der Zwischenablage nehmen (2 bis 10.000 "
+                         "Elemente), in der Form, die „Felder laden“ liest."));
+    connect(paste, &QPushButton::clicked, this, &WatchDialog::pasteArray);
+    for (QWidget* w : {static_cast<QWidget*>(sizeLabel), static_cast<QWidget*>(m_size),
+                       static_cast<QWidget*>(m_presort), static_cast<QWidget*>(draw),
+                       static_cast<QWidget*>(paste)})
+        row->addWidget(w);
+    return box;
+}
+
+QWidget* WatchDialog::createControls()
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto button = [&](const QString& text, const char* name, void (WatchDialog::*slot)()) {
+        auto* b = new QPushButton(text, box);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        row->addWidget(b);
+        return b;
+    };
+    m_startPause = button(tr("&Start"), "WatchStart", &WatchDialog::start);
+    disconnect(m_startPause, &QPushButton::clicked, this, nullptr);
+    connect(m_startPause, &QPushButton::clicked, this, [this] { running() ? pause() : start(); });
+    m_step = button(tr("Einzel&schritt"), "WatchStep", &WatchDialog::singleStep);
+    m_step->setToolTip(tr("Einen Vergleich, einen Tausch oder eine Verschiebung weiter"));
+    m_nextPass = button(tr("&Nächster Durchlauf"), "WatchNextPass", &WatchDialog::nextPass);
+    button(tr("&Zurücksetzen"), "WatchReset", &WatchDialog::resetRun);
+
+    auto* speedLabel = new QLabel(tr("&Tempo:"), box);
+    m_speed = new QSlider(Qt::Horizontal, box);
+    m_speed->setObjectName(QStringLiteral("WatchSpeed"));
+    m_speed->setRange(0, watch_speed::Positions);
+    m_speed->setPageStep(10);
+    m_speed->setTickPosition(QSlider::TicksBelow);
+    m_speed->setTickInterval(10);
+    m_speed->setMinimumWidth(160);
+    speedLabel->setBuddy(m_speed);
+    m_speedLabel = new QLabel(box);
+    m_speedLabel->setObjectName(QStringLiteral("WatchSpeedText"));
+    m_speedLabel->setMinimumWidth(
+        m_speedLabel->fontMetrics().horizontalAdvance(QStringLiteral("so schnell wie möglich")));
+    connect(m_speed, &QSlider::valueChanged, this,
+            [this](int position) { m_speedLabel->setText(watch_speed::caption(position)); });
+    m_speed->setValue(20);
+    m_speedLabel->setText(watch_speed::caption(20));
+    row->addSpacing(12);
+    row->addWidget(speedLabel);
+    row->addWidget(m_speed, 1);
+    row->addWidget(m_speedLabel);
+
+    auto* close = new QPushButton(tr("S&chließen"), box);
+    close->setObjectName(QStringLiteral("WatchClose"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    row->addWidget(close);
+    return box;
+}
+
+int WatchDialog::speedPosition() const
+{
+    return m_speed->value();
+}
+
+void WatchDialog::setSpeedPosition(int position)
+{
+    m_speed->setValue(position);
+}
+
+void WatchDialog::setArray(std::vector<std::int32_t> array, const QString& description)
+{
+    m_array = std::move(array);
+    m_description->setText(description);
+    restart();
+}
+
+void WatchDialog::newArray()
+{
+    const int n = m_size->value();
+    const int presort = m_presort->currentIndex();
+    setArray(drawnArray(n, presort),
+             tr("eigenes Feld: %1, %2")
+                 .arg(elementsText(n), QString::fromUtf8(PresortCaptions[presort])));
+}
+
+void WatchDialog::pasteArray()
+{
+    const QString text = QApplication::clipboard()->text();
+    const auto read = core::parseArrays(text.toStdString(), {core::MaxArrays, MaxElements});
+    QString problem;
+    if (const auto* arrays = std::get_if<core::ArrayData>(&read)) {
+        if (arrays->elements >= MinElements) {
+            const auto first = arrays->array(1);
+            setArray({first.begin(), first.end()},
+                     tr("eingefügtes Feld: %1").arg(elementsText(arrays->elements)));
+            return;
+        }
+        problem = tr("Das Feld in der Zwischenablage hat %1; der Ablauf zeigt Felder von 2 bis "
+                     "10.000 Elementen.")
+                      .arg(elementsText(arrays->elements));
+    } else {
+        problem = QString::fromStdString(core::describeProblem(
+                      "Die Zwischenablage", "Zwischenablage", std::get<core::ReadProblem>(read))) +
+                  QLatin1Char('.');
+    }
+    QMessageBox::warning(this, tr("Feld einfügen"), problem);
+}
+
+void WatchDialog::setAlgorithm(core::Algorithm algorithm)
+{
+    m_algorithm->setCurrentIndex(static_cast<int>(algorithm));
+}
+
+void WatchDialog::restart()
+{
+    pause();
+    const auto algorithm = static_cast<core::Algorithm>(m_algorithm->currentIndex());
+    m_animation = std::make_unique<core::SortAnimation>(algorithm, m_array);
+    m_elapsedNs = 0;
+    m_credit = 0;
+    updateLegend();
+    showState();
+}
+
+void WatchDialog::resetRun()
+{
+    pause();
+    m_animation->reset();
+    m_elapsedNs = 0;
+    m_credit = 0;
+    showState();
+}
+
+void WatchDialog::start()
+{
+    if (m_animation->state().finished)
+        resetRun();
+    m_sinceTick.start();
+    m_clock.start();
+    m_timer.start();
+    m_startPause->setText(tr("&Pause"));
+}
+
+void WatchDialog::pause()
+{
+    if (m_timer.isActive())
+        m_elapsedNs += m_clock.nsecsElapsed();
+    m_timer.stop();
+    if (m_startPause)
+        m_startPause->setText(tr("&Start"));
+}
+
+void WatchDialog::singleStep()
+{
+    pause();
+    m_animation->advance(1);
+    showState();
+}
+
+void WatchDialog::nextPass()
+{
+    pause();
+    m_animation->advanceToNextPass();
+    showState();
+}
+
+void WatchDialog::tick()
+{
+    // The window's own sort holds the thread and lets timers through while it paints: stand
+    // back, so that its timed runs pay for nothing of ours.
+    if (platform::InputHold::anyActive()) {
+        m_sinceTick.restart();
+        return;
+    }
+    const double seconds = m_sinceTick.nsecsElapsed() / 1e9;
+    m_sinceTick.restart();
+    if (m_speed->value() >= watch_speed::Positions) {
+        QElapsedTimer budget;
+        budget.start();
+        while (!m_animation->state().finished && budget.elapsed() < BudgetMs)
+            m_animation->advance(Batch);
+    } else {
+        // At most a second's worth at once, so that a stalled timer does not jump.
+        m_credit += watch_speed::operationsPerSecond(m_speed->value()) * std::min(seconds, 1.0);
+        const auto whole = static_cast<std::uint64_t>(m_credit);
+        m_credit -= static_cast<double>(whole);
+        if (whole > 0)
+            m_animation->advance(whole);
+    }
+    if (m_animation->state().finished)
+        pause();
+    showState();
+}
+
+void WatchDialog::showState()
+{
+    m_view->show(*m_animation);
+    const core::AnimationState& s = m_animation->state();
+    const core::Algorithm algorithm = m_animation->algorithm();
+    const std::int64_t elapsedNs =
+        m_elapsedNs + (m_timer.isActive() ? m_clock.nsecsElapsed() : std::int64_t{0});
+    QString text = tr("Vergleiche: %1    %2: %3    Durchlauf: %4    Schritt: %5    Zeit: %6 s")
+                       .arg(german_numbers::integer(s.comparisons),
+                            countsMoves(algorithm) ? tr("Verschiebungen") : tr("Vertauschungen"),
+                            german_numbers::integer(s.exchanges), german_numbers::integer(s.pass),
+                            german_numbers::integer(s.step),
+                            german_numbers::locale().toString(elapsedNs / 1e9, 'f', 1));
+    if (s.finished) {
+        // The counting run of the same array, as the window's comparison counts it.
+        std::vector<std::int32_t> copy = m_animation->input();
+        core::SortWorkspace workspace;
+        core::OperationCounter counter;
+        core::sortRun(algorithm, copy.data(), static_cast<int>(copy.size()), workspace, counter);
+        text += counter.comparisons == s.comparisons && counter.exchanges == s.exchanges
+                    ? tr("    – fertig, wie gezählt")
+                    : tr("    – fertig, aber gezählt: %1 und %2")
+                          .arg(german_numbers::integer(counter.comparisons),
+                               german_numbers::integer(counter.exchanges));
+    }
+    m_counters->setText(text);
+    m_step->setEnabled(!s.finished);
+    m_nextPass->setEnabled(!s.finished);
+}
+
+void WatchDialog::updateLegend()
+{
+    while (QLayoutItem* item = m_legend->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const core::Algorithm algorithm = m_animation->algorithm();
+    int row = 0;
+    for (int c = 0; c < watch::BarColourCount; ++c) {
+        const auto colour = static_cast<watch::BarColour>(c);
+        const char* meaning = watch::meaningOf(colour, algorithm);
+        if (meaning == nullptr)
+            continue;
+        auto* swatch = new QLabel(this);
+        swatch->setFixedSize(18, 14);
+        swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #404040;")
+                                  .arg(QColor(watch::rgbOf(colour)).name()));
+        m_legend->addWidget(swatch, row, 0);
+        m_legend->addWidget(new QLabel(QString::fromUtf8(meaning), this), row, 1);
+        ++row;
+    }
+    if (watch::showsSecondField(algorithm)) {
+        auto* note = new QLabel(tr("unten: das zweite Feld"), this);
+        m_legend->addWidget(note, row, 0, 1, 2);
+    }
+}

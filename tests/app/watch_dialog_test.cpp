@@ -1,0 +1,226 @@
+// "Sortierablauf": opened from the window on a copy of the shown array with the selected tab,
+// or on an array of its own; its controls do what they say; its picture shows the compared and
+// exchanged pairs, the final part and the values in their colours and heights; and the window
+// with its store stays exactly as it was.
+#include "app/watch/bars_picture.h"
+#include "app/watch/watch_actions.h"
+#include "app/watch/watch_dialog.h"
+#include "app/window/array_actions.h"
+#include "comparison_fixture.h"
+#include "core/sort_algorithms.h"
+#include "platform/list_box.h"
+#include "platform/scroll_bar.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+
+namespace {
+
+using testing_support::ComparisonFixture;
+using Array = std::vector<std::int32_t>;
+
+class WatchDialogTest : public ComparisonFixture
+{
+protected:
+    WatchActions* watch() const { return form->findChild<WatchActions*>(); }
+
+    WatchDialog* openWatch()
+    {
+        press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        return watch()->dialog();
+    }
+
+    Array unsorted(int r) const
+    {
+        const std::int32_t* a = store->UnsortedArrays.array(r);
+        return {a, a + store->ElementCount};
+    }
+
+    void closeWatch(WatchDialog* dialog)
+    {
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(watch()->dialog(), nullptr);
+    }
+
+    static QString counters(const WatchDialog* dialog)
+    {
+        return dialog->findChild<QLabel*>(QStringLiteral("WatchCounters"))->text();
+    }
+};
+
+// After 10 arrays of 100 random elements, Ctrl+Shift+A shows the array the scroll bar shows,
+// sorted by the selected tab, with counters that end at the counting run's figures; the
+// window, the store and the controls are untouched by opening, playing and closing.
+TEST_F(WatchDialogTest, OpensOnTheShownArrayWithTheSelectedTabAndLeavesTheWindowAsItWas)
+{
+    fill(10, 1);
+    form->TabControlAlgorithm->setTabIndex(static_cast<int>(core::Algorithm::Quick));
+    form->ScrollBarArrayNumber->setPosition(3);
+    const testing_support::Snapshot before = windowState();
+
+    WatchDialog* dialog = openWatch();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->animation().input(), unsorted(3));
+    EXPECT_EQ(dialog->animation().algorithm(), core::Algorithm::Quick);
+
+    dialog->singleStep();
+    EXPECT_EQ(dialog->animation().state().comparisons, 1u);
+    dialog->nextPass();
+    EXPECT_EQ(dialog->animation().state().pass, 2u);
+    dialog->setSpeedPosition(watch_speed::Positions);
+    dialog->start();
+    EXPECT_TRUE(dialog->running());
+    while (!dialog->animation().state().finished)
+        dialog->tick();
+    EXPECT_FALSE(dialog->running());
+
+    Array sorted = unsorted(3);
+    core::SortWorkspace workspace;
+    core::OperationCounter counter;
+    core::sortRun(core::Algorithm::Quick, sorted.data(), 100, workspace, counter);
+    EXPECT_EQ(dialog->animation().state().values, sorted);
+    EXPECT_EQ(dialog->animation().state().comparisons, counter.comparisons);
+    EXPECT_TRUE(counters(dialog).contains(QStringLiteral("wie gezählt")))
+        << counters(dialog).toStdString();
+
+    // The window can be browsed while the dialog is open.
+    form->ScrollBarArrayNumber->setPosition(4);
+    form->ScrollBarArrayNumber->setPosition(3);
+    EXPECT_EQ(windowState(), before);
+    closeWatch(dialog);
+    EXPECT_EQ(windowState(), before);
+}
+
+// The entry is on the chart's and output area's menu, on the unsorted list's and on the sorted
+// list's; before a fill it opens on an array of its own, of the size chosen in it.
+TEST_F(WatchDialogTest, EveryMenuHasTheEntryAndBeforeAFillTheDialogDrawsItsOwnArray)
+{
+    QAction* entry = watch()->watchAction();
+    EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    EXPECT_TRUE(actions()->menu()->actions().contains(entry));
+    EXPECT_TRUE(form->findChild<ArrayActions*>()->menu()->actions().contains(entry));
+    auto* sortedMenu = form->findChild<QMenu*>(QStringLiteral("SortedListMenu"));
+    ASSERT_NE(sortedMenu, nullptr);
+    EXPECT_TRUE(sortedMenu->actions().contains(entry));
+    EXPECT_EQ(form->ListBoxSorted->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    const testing_support::Snapshot before = windowState();
+    WatchDialog* dialog = openWatch();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->animation().size(), 100);
+    dialog->findChild<QSpinBox*>(QStringLiteral("WatchSize"))->setValue(10000);
+    dialog->findChild<QComboBox*>(QStringLiteral("WatchPresort"))->setCurrentIndex(2);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("WatchNewArray")),
+                      Qt::LeftButton);
+    const Array& input = dialog->animation().input();
+    EXPECT_EQ(input.size(), 10000u);
+    EXPECT_TRUE(std::is_sorted(input.rbegin(), input.rend()));
+    EXPECT_EQ(windowState(), before);
+    closeWatch(dialog);
+}
+
+// A pasted array of a length the window does not offer is the dialog's own; a text that holds
+// none leaves the array as it was.
+TEST_F(WatchDialogTest, PastedArraysOfAnyLengthFromTwo)
+{
+    WatchDialog* dialog = openWatch();
+    ASSERT_NE(dialog, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("5; -2; 9; 7; 3; 3; 0\n"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("WatchPaste")),
+                      Qt::LeftButton);
+    EXPECT_EQ(dialog->animation().input(), (Array{5, -2, 9, 7, 3, 3, 0}));
+    dialog->setAlgorithm(core::Algorithm::Merge);
+    EXPECT_EQ(dialog->animation().input(), (Array{5, -2, 9, 7, 3, 3, 0}));
+    EXPECT_EQ(dialog->animation().algorithm(), core::Algorithm::Merge);
+    closeWatch(dialog);
+}
+
+// Pause stops the timer where the run stands; reset goes back to the input; closing in the
+// middle of a long run ends its producer (the sanitizers see any thread or memory left).
+TEST_F(WatchDialogTest, PauseResetAndClosingInTheMiddle)
+{
+    fill(2, 5, 2);
+    form->TabControlAlgorithm->setTabIndex(static_cast<int>(core::Algorithm::Bubble));
+    WatchDialog* dialog = openWatch();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setSpeedPosition(watch_speed::Positions);
+    dialog->start();
+    dialog->tick();
+    dialog->pause();
+    const std::uint64_t comparisons = dialog->animation().state().comparisons;
+    EXPECT_GT(comparisons, 0u);
+    QTest::qWait(50);
+    EXPECT_EQ(dialog->animation().state().comparisons, comparisons);
+    dialog->resetRun();
+    EXPECT_EQ(dialog->animation().state().comparisons, 0u);
+    EXPECT_EQ(dialog->animation().state().values, unsorted(1));
+    dialog->start();
+    dialog->tick();
+    closeWatch(dialog);
+}
+
+// The picture: the compared pair, then the exchanged pair in their colours, bars as high as
+// their values, and Simple-Sort's final front once a pass has put its least element there.
+TEST(BarsPictureTest, ColoursAndHeightsShowWhatTheDefinitionDoes)
+{
+    // Five bars of 10 pixels on a height of 101: value v stands 1 + 25 (v - 1) pixels high.
+    const Array input = {5, 1, 4, 2, 3};
+    watch::BarsPicture picture;
+    std::vector<watch::BarColour> colours;
+    std::vector<watch::BarColour> secondColours;
+    const auto draw = [&](const core::SortAnimation& animation) {
+        watch::classify(animation.state(), colours, secondColours);
+        const auto& s = animation.state();
+        picture.draw(s.values, colours, s.second, s.secondUsed, secondColours);
+    };
+    const auto pixel = [&](int bar, int fromBottom) {
+        return picture.image().pixel(bar * 10 + 4, 100 - fromBottom);
+    };
+    const auto height = [&](int bar) {
+        int h = 0;
+        while (h < 101 && pixel(bar, h) != watch::BarsPicture::Background)
+            ++h;
+        return h;
+    };
+    const auto rgb = watch::rgbOf;
+    using watch::BarColour;
+
+    core::SortAnimation bubble(core::Algorithm::Bubble, input);
+    picture.reset(QSize(50, 101), 1, 5, false);
+    bubble.advance(1);
+    draw(bubble);
+    EXPECT_EQ(pixel(0, 0), rgb(BarColour::Compared));
+    EXPECT_EQ(pixel(1, 0), rgb(BarColour::Compared));
+    EXPECT_EQ(pixel(2, 0), rgb(BarColour::Plain));
+    for (int bar = 0; bar < 5; ++bar)
+        EXPECT_EQ(height(bar), 1 + 25 * (input[std::size_t(bar)] - 1)) << bar;
+    bubble.advance(1);
+    draw(bubble);
+    EXPECT_EQ(pixel(0, 0), rgb(BarColour::Changed));
+    EXPECT_EQ(pixel(1, 0), rgb(BarColour::Changed));
+    EXPECT_EQ(height(0), 1);
+    EXPECT_EQ(height(1), 101);
+    EXPECT_EQ(pixel(2, 0), rgb(BarColour::Plain));
+
+    core::SortAnimation simple(core::Algorithm::Simple, input);
+    picture.reset(QSize(50, 101), 1, 5, false);
+    simple.advanceToNextPass();
+    simple.advanceToNextPass();
+    draw(simple);
+    EXPECT_EQ(pixel(0, 0), rgb(BarColour::Final));
+    EXPECT_EQ(height(0), 1);
+    simple.advance(1000);
+    draw(simple);
+    for (int bar = 0; bar < 5; ++bar) {
+        EXPECT_EQ(pixel(bar, 0), rgb(BarColour::Final)) << bar;
+        EXPECT_EQ(height(bar), 1 + 25 * bar) << bar;
+    }
+}
+
+} // namespace
