@@ -1,12 +1,12 @@
 #include "app/watch/watch_dialog.h"
 
 #include "app/german_numbers.h"
+#include "app/watch/race_dialog.h"
 #include "core/array_file.h"
 #include "core/array_store.h"
 #include "core/fill.h"
 #include "core/random.h"
 #include "core/sort_algorithms.h"
-#include "platform/input_hold.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,12 +26,6 @@
 
 namespace {
 
-// A frame of the screen's rate: the picture never changes faster than it can be seen.
-constexpr int FrameMs = 16;
-// At the top speed, the share of a frame spent advancing the run.
-constexpr int BudgetMs = 10;
-// How many operations are applied between looks at the clock at the top speed.
-constexpr std::uint64_t Batch = 2048;
 constexpr int MinElements = 2;
 constexpr int MaxElements = core::MaxElements;
 
@@ -104,28 +98,6 @@ void BarsView::resizeEvent(QResizeEvent*)
         show(*m_shown);
 }
 
-namespace watch_speed {
-
-double operationsPerSecond(int position)
-{
-    return std::pow(10.0, position / 10.0);
-}
-
-QString caption(int position)
-{
-    if (position >= Positions)
-        return QObject::tr("so schnell wie möglich");
-    const double rate = operationsPerSecond(position);
-    const auto rounded = static_cast<std::uint64_t>(std::llround(
-        rate < 100 ? rate
-                   : std::round(rate / std::pow(10.0, std::floor(std::log10(rate)) - 1)) *
-                         std::pow(10.0, std::floor(std::log10(rate)) - 1)));
-    return rounded == 1 ? QObject::tr("1 Operation/s")
-                        : QObject::tr("%1 Operationen/s").arg(german_numbers::integer(rounded));
-}
-
-} // namespace watch_speed
-
 WatchDialog::WatchDialog(std::vector<std::int32_t> array, const QString& description,
                          core::Algorithm algorithm, QWidget* parent)
     : QDialog(parent)
@@ -153,7 +125,7 @@ WatchDialog::WatchDialog(std::vector<std::int32_t> array, const QString& descrip
 
     m_algorithm->setCurrentIndex(static_cast<int>(algorithm));
     connect(m_algorithm, &QComboBox::currentIndexChanged, this, [this] { restart(); });
-    m_timer.setInterval(FrameMs);
+    m_timer.setInterval(watch_speed::FrameMs);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &WatchDialog::tick);
 
@@ -232,6 +204,9 @@ QWidget* WatchDialog::createControls()
     m_step->setToolTip(tr("Einen Vergleich, einen Tausch oder eine Verschiebung weiter"));
     m_nextPass = button(tr("&Nächster Durchlauf"), "WatchNextPass", &WatchDialog::nextPass);
     button(tr("&Zurücksetzen"), "WatchReset", &WatchDialog::resetRun);
+    button(tr("&Wettrennen …"), "WatchRace", &WatchDialog::openRace)
+        ->setToolTip(tr("Mehrere Algorithmen nebeneinander auf Kopien dieses Feldes, gleich "
+                        "viele Operationen je Takt"));
 
     auto* speedLabel = new QLabel(tr("&Tempo:"), box);
     m_speed = new QSlider(Qt::Horizontal, box);
@@ -323,7 +298,6 @@ void WatchDialog::restart()
     const auto algorithm = static_cast<core::Algorithm>(m_algorithm->currentIndex());
     m_animation = std::make_unique<core::SortAnimation>(algorithm, m_array);
     m_elapsedNs = 0;
-    m_credit = 0;
     updateLegend();
     showState();
 }
@@ -333,7 +307,6 @@ void WatchDialog::resetRun()
     pause();
     m_animation->reset();
     m_elapsedNs = 0;
-    m_credit = 0;
     showState();
 }
 
@@ -341,7 +314,7 @@ void WatchDialog::start()
 {
     if (m_animation->state().finished)
         resetRun();
-    m_sinceTick.start();
+    m_pace.start();
     m_clock.start();
     m_timer.start();
     m_startPause->setText(tr("&Pause"));
@@ -372,30 +345,31 @@ void WatchDialog::nextPass()
 
 void WatchDialog::tick()
 {
-    // The window's own sort holds the thread and lets timers through while it paints: stand
-    // back, so that its timed runs pay for nothing of ours.
-    if (platform::InputHold::anyActive()) {
-        m_sinceTick.restart();
-        return;
-    }
-    const double seconds = m_sinceTick.nsecsElapsed() / 1e9;
-    m_sinceTick.restart();
-    if (m_speed->value() >= watch_speed::Positions) {
-        QElapsedTimer budget;
-        budget.start();
-        while (!m_animation->state().finished && budget.elapsed() < BudgetMs)
-            m_animation->advance(Batch);
-    } else {
-        // At most a second's worth at once, so that a stalled timer does not jump.
-        m_credit += watch_speed::operationsPerSecond(m_speed->value()) * std::min(seconds, 1.0);
-        const auto whole = static_cast<std::uint64_t>(m_credit);
-        m_credit -= static_cast<double>(whole);
-        if (whole > 0)
-            m_animation->advance(whole);
-    }
+    m_pace.tick(
+        m_speed->value(), [this](std::uint64_t operations) { m_animation->advance(operations); },
+        [this] { return !m_animation->state().finished; });
     if (m_animation->state().finished)
         pause();
     showState();
+}
+
+RaceDialog* WatchDialog::race() const
+{
+    return m_race;
+}
+
+void WatchDialog::openRace()
+{
+    pause();
+    if (m_race) {
+        m_race->raise();
+        m_race->activateWindow();
+        return;
+    }
+    auto* race = new RaceDialog(m_array, m_description->text(), this);
+    race->setAttribute(Qt::WA_DeleteOnClose);
+    m_race = race;
+    race->show();
 }
 
 void WatchDialog::showState()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/watch/bars_picture.h"
+#include "app/watch/pace.h"
 #include "core/algorithm.h"
 #include "core/sort_animation.h"
 
@@ -21,6 +22,7 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QVBoxLayout;
+class RaceDialog;
 
 // The picture of one animated run in a widget, sized to the widget.
 class BarsView : public QWidget
@@ -50,15 +52,6 @@ private:
     bool m_stale = true;
 };
 
-// The speed of an animation: positions of a slider on a logarithmic scale from 1 operation per
-// second up to the fastest the picture can follow.
-namespace watch_speed {
-inline constexpr int Positions = 60;
-// Operations per second at a position below the top one; the top one is as fast as possible.
-double operationsPerSecond(int position);
-QString caption(int position);
-} // namespace watch_speed
-
 // "Sortierablauf": one algorithm at work on one array, step by step or at a chosen speed,
 // with counters that end at the counting run's figures. The array is the dialog's own copy.
 class WatchDialog : public QDialog
@@ -78,6 +71,9 @@ public:
     void setSpeedPosition(int position);
     // Takes the array (2 to 10000 elements) as the dialog's own, from the start.
     void setArray(std::vector<std::int32_t> array, const QString& description);
+    // "Wettrennen" on the dialog's array, while it is open.
+    RaceDialog* race() const;
+    void openRace();
 
     // The controls, for tests and the keyboard.
     void start();
@@ -113,8 +109,8 @@ private:
     QLabel* m_counters = nullptr;
     QGridLayout* m_legend = nullptr;
     QTimer m_timer;
-    QElapsedTimer m_sinceTick;
+    watch_speed::Pace m_pace;
+    QPointer<RaceDialog> m_race;
     QElapsedTimer m_clock;
     std::int64_t m_elapsedNs = 0;
-    double m_credit = 0;
 };

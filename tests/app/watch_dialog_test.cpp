@@ -3,6 +3,7 @@
 // exchanged pairs, the final part and the values in their colours and heights; and the window
 // with its store stays exactly as it was.
 #include "app/watch/bars_picture.h"
+#include "app/watch/race_dialog.h"
 #include "app/watch/watch_actions.h"
 #include "app/watch/watch_dialog.h"
 #include "app/window/array_actions.h"
@@ -162,6 +163,65 @@ TEST_F(WatchDialogTest, PauseResetAndClosingInTheMiddle)
     EXPECT_EQ(dialog->animation().state().values, unsorted(1));
     dialog->start();
     dialog->tick();
+    closeWatch(dialog);
+}
+
+// The race is fair by work: every tick advances each unfinished run by the same number of
+// counted operations, so on 100 random elements Quick-, Merge-, Bucket- and Index-Sort are
+// through while Bubble-Sort has done less than a quarter of its work; each one's counts are the
+// counting run's, and the finishing order follows the total work.
+TEST_F(WatchDialogTest, TheRaceAdvancesEveryAlgorithmByTheSameWork)
+{
+    fill(10, 1);
+    WatchDialog* dialog = openWatch();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("WatchRace")), Qt::LeftButton);
+    RaceDialog* race = dialog->race();
+    ASSERT_NE(race, nullptr);
+    ASSERT_EQ(race->runs().size(), 9u);
+
+    const Array input = unsorted(1);
+    std::vector<std::uint64_t> total;
+    for (const auto& run : race->runs()) {
+        EXPECT_EQ(run->input(), input);
+        Array copy = input;
+        core::SortWorkspace workspace;
+        core::OperationCounter counter;
+        core::sortRun(run->algorithm(), copy.data(), 100, workspace, counter);
+        total.push_back(counter.comparisons + counter.exchanges);
+    }
+    const auto work = [](const core::SortAnimation& run) {
+        return run.state().comparisons + run.state().exchanges;
+    };
+    const auto finished = [&](core::Algorithm algorithm) {
+        return race->runs()[std::size_t(algorithm)]->state().finished;
+    };
+    constexpr std::uint64_t PerTick = 37;
+    bool fastOnesThrough = false;
+    for (std::uint64_t ticks = 1; race->finishingOrder().size() < 9; ++ticks) {
+        race->advanceAll(PerTick);
+        for (std::size_t k = 0; k < 9; ++k)
+            ASSERT_EQ(work(*race->runs()[k]), std::min(total[k], ticks * PerTick)) << k;
+        if (!fastOnesThrough && finished(core::Algorithm::Quick) &&
+            finished(core::Algorithm::Merge) && finished(core::Algorithm::Bucket) &&
+            finished(core::Algorithm::Index)) {
+            fastOnesThrough = true;
+            EXPECT_LT(work(*race->runs()[0]), total[0] / 4);
+        }
+    }
+    const std::vector<int>& order = race->finishingOrder();
+    for (std::size_t place = 1; place < order.size(); ++place)
+        EXPECT_LE((total[std::size_t(order[place - 1])] + PerTick - 1) / PerTick,
+                  (total[std::size_t(order[place])] + PerTick - 1) / PerTick);
+
+    // Two to nine: fewer than two cannot start.
+    race->setChosen({core::Algorithm::Shell});
+    EXPECT_FALSE(race->findChild<QPushButton*>(QStringLiteral("RaceStart"))->isEnabled());
+    race->setChosen({core::Algorithm::Shell, core::Algorithm::Field});
+    EXPECT_EQ(race->runs().size(), 2u);
+    race->start();
+    race->tick();
+    // Closing the dialog closes the race, in the middle, with it.
     closeWatch(dialog);
 }
 
