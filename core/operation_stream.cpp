@@ -151,9 +151,12 @@ void OperationStream::flush()
 {
     std::unique_lock lock(m_mutex);
     ++m_ready;
-    m_changed.notify_all();
+    if (m_consumerWaits)
+        m_changed.notify_all();
     const int chunks = static_cast<int>(m_chunks.size());
+    m_producerWaits = true;
     m_changed.wait(lock, [&] { return m_cancelled || m_ready + (m_holding ? 1 : 0) < chunks; });
+    m_producerWaits = false;
     if (m_cancelled)
         throw Cancelled{};
     m_write = (m_write + 1) % chunks;
@@ -166,9 +169,12 @@ std::span<const Operation> OperationStream::next()
     if (m_holding) {
         m_holding = false;
         m_read = (m_read + 1) % chunks;
-        m_changed.notify_all();
+        if (m_producerWaits)
+            m_changed.notify_all();
     }
+    m_consumerWaits = true;
     m_changed.wait(lock, [&] { return m_ready > 0 || m_done || m_cancelled; });
+    m_consumerWaits = false;
     if (m_ready == 0 || m_cancelled)
         return {};
     --m_ready;

@@ -46,7 +46,8 @@ bool isCounted(const Operation& operation);
 // the producer takes the lock once per chunk.
 struct StreamCapacity
 {
-    int chunkOperations = 4096;
+    // Each hand-over may wake the other thread; 16384 operations (256 KB) make that rare.
+    int chunkOperations = 16384;
     // At least 3: one being written, one being read, one ready in between.
     int chunks = 4;
 };
@@ -95,6 +96,9 @@ private:
     int m_read = 0;
     int m_ready = 0;
     bool m_holding = false;
+    // Who waits for the other, so that a hand-over wakes only a thread that sleeps.
+    bool m_producerWaits = false;
+    bool m_consumerWaits = false;
     bool m_cancelled = false;
     bool m_done = false;
     std::uint32_t m_lastPass = 0;

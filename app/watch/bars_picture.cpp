@@ -130,6 +130,8 @@ void BarsPicture::reset(QSize size, std::int32_t lowest, std::int32_t highest, b
 {
     m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     m_image.fill(Background);
+    m_bits = m_image.bits();
+    m_stride = m_image.bytesPerLine();
     m_lowest = lowest;
     m_highest = highest;
     m_secondRow = secondRow;
@@ -159,6 +161,9 @@ int BarsPicture::draw(const std::vector<std::int32_t>& values,
                       const std::vector<std::uint8_t>& secondUsed,
                       const std::vector<BarColour>& secondColours)
 {
+    // A copy someone took keeps what it showed.
+    if (!m_image.isDetached())
+        m_bits = m_image.bits();
     int drawn = drawRow(m_rows[0], values, nullptr, colours);
     if (m_secondRow && !m_rows[1].rect.isEmpty())
         drawn += drawRow(m_rows[1], second, &secondUsed, secondColours);
@@ -176,7 +181,7 @@ int BarsPicture::drawRow(Row& row, const std::vector<std::int32_t>& values,
         row.used = used ? *used : std::vector<std::uint8_t>(values.size(), 1);
         row.drawn = true;
         for (int y = row.rect.top(); y <= row.rect.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(m_image.scanLine(y)), m_image.width(), Background);
+            std::fill_n(line(y), m_image.width(), Background);
         const int w = row.rect.width();
         if (n <= w)
             for (int i = 0; i < n; ++i)
@@ -224,9 +229,9 @@ void BarsPicture::drawBar(const Row& row, int i, int n)
     const int top = row.rect.bottom() + 1 - height;
     const QRgb colour = rgbOf(row.colours[k]);
     for (int y = row.rect.top(); y <= row.rect.bottom(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        std::fill(line + x0, line + right, y >= top ? colour : Background);
-        std::fill(line + right, line + x1, Background);
+        QRgb* pixels = line(y);
+        std::fill(pixels + x0, pixels + right, y >= top ? colour : Background);
+        std::fill(pixels + right, pixels + x1, Background);
     }
 }
 
@@ -239,7 +244,7 @@ void BarsPicture::drawColumn(const Row& row, int column, int n)
     const int first = firstOf(column);
     const int end = std::min(n, firstOf(column + 1));
     for (int y = row.rect.top(); y <= row.rect.bottom(); ++y)
-        reinterpret_cast<QRgb*>(m_image.scanLine(y))[column] = Background;
+        line(y)[column] = Background;
     // Plain dots first, so that highlighted ones stay on top.
     for (const bool highlighted : {false, true})
         for (int i = first; i < end; ++i) {
@@ -249,7 +254,7 @@ void BarsPicture::drawColumn(const Row& row, int column, int n)
             const int top = row.rect.bottom() + 1 - heightOf(row, row.values[k]);
             const QRgb colour = rgbOf(row.colours[k]);
             for (int y = top; y <= std::min(top + 1, row.rect.bottom()); ++y)
-                reinterpret_cast<QRgb*>(m_image.scanLine(y))[column] = colour;
+                line(y)[column] = colour;
         }
 }
 

@@ -80,8 +80,13 @@ private:
     void drawBar(const Row& row, int i, int n);
     void drawColumn(const Row& row, int column, int n);
     int heightOf(const Row& row, std::int32_t value) const;
+    // Line y of the image, without the check for a shared copy that QImage::scanLine makes on
+    // every call; draw() makes it once.
+    QRgb* line(int y) { return reinterpret_cast<QRgb*>(m_bits + std::ptrdiff_t(y) * m_stride); }
 
     QImage m_image;
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
     std::int32_t m_lowest = 0;
     std::int32_t m_highest = 0;
     bool m_secondRow = false;

@@ -172,7 +172,7 @@ QWidget* WatchDialog::createArrayChoice()
     draw->setToolTip(tr("Ein eigenes Feld dieser Größe und Vorsortierung ziehen; die Felder des "
                         "Hauptfensters bleiben unberührt."));
     connect(draw, &QPushButton::clicked, this, &WatchDialog::newArray);
-    auto* paste = new QPushButton(tr("Feld &einfügen"), box);
+    auto* paste = new QPushButton(tr("Feld einfü&gen"), box);
     paste->setObjectName(QStringLiteral("WatchPaste"));
     paste->setToolTip(tr("Das erste Feld aus der Zwischenablage nehmen (2 bis 10.000 "
                          "Elemente), in der Form, die „Felder laden“ liest."));
@@ -200,7 +200,7 @@ QWidget* WatchDialog::createControls()
     m_startPause = button(tr("&Start"), "WatchStart", &WatchDialog::start);
     disconnect(m_startPause, &QPushButton::clicked, this, nullptr);
     connect(m_startPause, &QPushButton::clicked, this, [this] { running() ? pause() : start(); });
-    m_step = button(tr("Einzel&schritt"), "WatchStep", &WatchDialog::singleStep);
+    m_step = button(tr("&Einzelschritt"), "WatchStep", &WatchDialog::singleStep);
     m_step->setToolTip(tr("Einen Vergleich, einen Tausch oder eine Verschiebung weiter"));
     m_nextPass = button(tr("&Nächster Durchlauf"), "WatchNextPass", &WatchDialog::nextPass);
     button(tr("&Zurücksetzen"), "WatchReset", &WatchDialog::resetRun);
