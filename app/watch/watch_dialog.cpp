@@ -2,6 +2,8 @@
 
 #include "app/german_numbers.h"
 #include "app/watch/race_dialog.h"
+#include "app/watch/tone.h"
+#include "app/watch/tone_output.h"
 #include "core/array_file.h"
 #include "core/array_store.h"
 #include "core/fill.h"
@@ -9,6 +11,7 @@
 #include "core/sort_algorithms.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
@@ -230,6 +233,36 @@ QWidget* WatchDialog::createControls()
     row->addWidget(m_speed, 1);
     row->addWidget(m_speedLabel);
 
+    // Sound is off until asked for, and off for good where the system has no audio output.
+    m_tones = new ToneOutput(this);
+    m_sound = new QCheckBox(tr("T&on"), box);
+    m_sound->setObjectName(QStringLiteral("WatchSound"));
+    m_volume = new QSlider(Qt::Horizontal, box);
+    m_volume->setObjectName(QStringLiteral("WatchVolume"));
+    m_volume->setRange(0, 100);
+    m_volume->setValue(40);
+    m_volume->setMaximumWidth(90);
+    m_volume->setAccessibleName(tr("Lautstärke"));
+    m_volume->setToolTip(tr("Lautstärke"));
+    m_volume->setEnabled(false);
+    const QString reason = m_tones->unavailableReason();
+    if (reason.isEmpty()) {
+        m_sound->setToolTip(tr("Ein kurzer Ton je verglichenes Element, höher für größere Werte"));
+        connect(m_sound, &QCheckBox::toggled, m_volume, &QWidget::setEnabled);
+        connect(m_sound, &QCheckBox::toggled, this, [this](bool on) {
+            m_soundedComparisons = m_animation->state().comparisons;
+            if (!on)
+                m_tones->stop();
+        });
+    } else {
+        m_sound->setEnabled(false);
+        m_sound->setToolTip(reason);
+        m_volume->setToolTip(reason);
+    }
+    row->addSpacing(12);
+    row->addWidget(m_sound);
+    row->addWidget(m_volume);
+
     auto* close = new QPushButton(tr("S&chließen"), box);
     close->setObjectName(QStringLiteral("WatchClose"));
     close->setAutoDefault(false);
@@ -298,6 +331,7 @@ void WatchDialog::restart()
     const auto algorithm = static_cast<core::Algorithm>(m_algorithm->currentIndex());
     m_animation = std::make_unique<core::SortAnimation>(algorithm, m_array);
     m_elapsedNs = 0;
+    m_soundedComparisons = 0;
     updateLegend();
     showState();
 }
@@ -307,6 +341,7 @@ void WatchDialog::resetRun()
     pause();
     m_animation->reset();
     m_elapsedNs = 0;
+    m_soundedComparisons = 0;
     showState();
 }
 
@@ -372,8 +407,27 @@ void WatchDialog::openRace()
     race->show();
 }
 
+void WatchDialog::sound()
+{
+    const core::AnimationState& s = m_animation->state();
+    if (!m_sound->isChecked() || s.comparisons == m_soundedComparisons)
+        return;
+    m_soundedComparisons = s.comparisons;
+    const int place = s.first >= 0 ? s.first : s.other;
+    if (place < 0 || s.last != core::OperationKind::Compare)
+        return;
+    const auto& input = m_animation->input();
+    const auto [lowest, highest] = std::minmax_element(input.begin(), input.end());
+    // Slow enough to hear each comparison, a tone fills the time until the next one; faster,
+    // one short tone a frame.
+    const bool slow = running() && m_speed->value() <= 10;
+    m_tones->play(tone::pitchOf(s.values[std::size_t(place)], *lowest, *highest), slow ? 120 : 40,
+                  m_volume->value() / 100.0);
+}
+
 void WatchDialog::showState()
 {
+    sound();
     m_view->show(*m_animation);
     const core::AnimationState& s = m_animation->state();
     const core::Algorithm algorithm = m_animation->algorithm();

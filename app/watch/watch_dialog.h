@@ -23,6 +23,7 @@ class QSlider;
 class QSpinBox;
 class QVBoxLayout;
 class RaceDialog;
+class ToneOutput;
 
 // The picture of one animated run in a widget, sized to the widget.
 class BarsView : public QWidget
@@ -66,6 +67,7 @@ public:
 
     const core::SortAnimation& animation() const { return *m_animation; }
     const BarsView* view() const { return m_view; }
+    const QCheckBox* soundBox() const { return m_sound; }
     bool running() const { return m_timer.isActive(); }
     int speedPosition() const;
     void setSpeedPosition(int position);
@@ -93,6 +95,8 @@ private:
     void restart();
     void showState();
     void updateLegend();
+    // The tone of the element compared last, once per comparison shown.
+    void sound();
 
     std::vector<std::int32_t> m_array;
     std::unique_ptr<core::SortAnimation> m_animation;
@@ -108,6 +112,10 @@ private:
     QLabel* m_speedLabel = nullptr;
     QLabel* m_counters = nullptr;
     QGridLayout* m_legend = nullptr;
+    QCheckBox* m_sound = nullptr;
+    QSlider* m_volume = nullptr;
+    ToneOutput* m_tones = nullptr;
+    std::uint64_t m_soundedComparisons = 0;
     QTimer m_timer;
     watch_speed::Pace m_pace;
     QPointer<RaceDialog> m_race;

@@ -4,6 +4,7 @@
 // with its store stays exactly as it was.
 #include "app/watch/bars_picture.h"
 #include "app/watch/race_dialog.h"
+#include "app/watch/tone.h"
 #include "app/watch/watch_actions.h"
 #include "app/watch/watch_dialog.h"
 #include "app/window/array_actions.h"
@@ -13,9 +14,12 @@
 #include "platform/scroll_bar.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMenu>
 #include <QSpinBox>
 
@@ -123,6 +127,15 @@ TEST_F(WatchDialogTest, EveryMenuHasTheEntryAndBeforeAFillTheDialogDrawsItsOwnAr
     EXPECT_EQ(input.size(), 10000u);
     EXPECT_TRUE(std::is_sorted(input.rbegin(), input.rend()));
     EXPECT_EQ(windowState(), before);
+
+    // Sound is off at first, and where the system offers no audio output (in CI, under Xvfb)
+    // its box says why instead.
+    const QCheckBox* sound = dialog->soundBox();
+    EXPECT_FALSE(sound->isChecked());
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        EXPECT_FALSE(sound->isEnabled());
+        EXPECT_TRUE(sound->toolTip().startsWith(QStringLiteral("Kein Tonausgang")));
+    }
     closeWatch(dialog);
 }
 
@@ -280,6 +293,40 @@ TEST(BarsPictureTest, ColoursAndHeightsShowWhatTheDefinitionDoes)
     for (int bar = 0; bar < 5; ++bar) {
         EXPECT_EQ(pixel(bar, 0), rgb(BarColour::Final)) << bar;
         EXPECT_EQ(height(bar), 1 + 25 * bar) << bar;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A tone's samples cross zero twice per period: its pitch is in the buffer, heard or not.
+TEST(ToneTest, BuffersHaveThePitchOfTheirValues)
+{
+    struct Case
+    {
+        std::int32_t value;
+        double hz;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {-100, tone::LowestHz},
+        {100,  tone::HighestHz},
+        // Half way in value is half way in pitch: an octave and a half of the three.
+        {0,    tone::LowestHz * std::pow(2.0, 1.5)},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const double hz = tone::pitchOf(c.value, -100, 100);
+        EXPECT_NEAR(hz, c.hz, 1.0) << c.value;
+        const std::vector<std::int16_t> buffer = tone::samples(hz, 500, 0.5);
+        ASSERT_EQ(buffer.size(), std::size_t(tone::SampleRate / 2));
+        int crossings = 0;
+        for (std::size_t i = 1; i < buffer.size(); ++i)
+            crossings += (buffer[i - 1] < 0) != (buffer[i] < 0) ? 1 : 0;
+        // Half a second: hz periods a second, two crossings a period.
+        EXPECT_NEAR(crossings, hz, 2.0) << c.value;
+        EXPECT_LE(*std::max_element(buffer.begin(), buffer.end()), 16384);
     }
 }
 
