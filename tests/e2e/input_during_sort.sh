@@ -34,7 +34,7 @@ start_program "$program"
 
 # 1000 runs (End on the focused track bar), then 10000 elements by keyboard (three Tabs reach
 # the element-count group, Down five times), which sets the large step to 500; Enter fills.
-# The sort takes seconds.
+# The sort takes seconds (minutes under the sanitizers on a busy machine).
 xdotool key End
 xdotool key Tab Tab Tab Down Down Down Down Down Return
 sleep 0.5
@@ -52,9 +52,9 @@ if run_bar_full; then
 fi
 echo "three clicks made while the sort runs"
 
-deadline=$(($(now_ms) + 90000))
+deadline=$(($(now_ms) + 400000))
 until take_screenshot "$E2E_TMP/shot.rgb" && run_bar_full; do
-    [ "$(now_ms)" -lt "$deadline" ] || { echo "the sort did not end within 90 s" >&2; exit 1; }
+    [ "$(now_ms)" -lt "$deadline" ] || { echo "the sort did not end within 400 s" >&2; exit 1; }
     sleep 0.2
 done
 # The bar fills when the last run starts; the held clicks arrive once it has ended, which on a
