@@ -22,12 +22,6 @@ constexpr QRgb Palette[BarColourCount] = {
     0xffd55e00, // Changed: vermilion
 };
 
-bool exchanges(core::Algorithm algorithm)
-{
-    return algorithm == core::Algorithm::Bubble || algorithm == core::Algorithm::Simple ||
-           algorithm == core::Algorithm::Quick;
-}
-
 void paint(std::vector<BarColour>& array, std::vector<BarColour>& second, int place,
            BarColour colour)
 {
@@ -64,7 +58,7 @@ const char* meaningOf(BarColour colour, core::Algorithm algorithm)
     case BarColour::Compared:
         return "verglichen";
     case BarColour::Changed:
-        return exchanges(algorithm) ? "vertauscht" : "verschoben (woher und wohin)";
+        return countsMoves(algorithm) ? "verschoben (woher und wohin)" : "vertauscht";
     case BarColour::Final:
         return "am endgültigen Platz";
     case BarColour::SortedFront:
@@ -88,6 +82,12 @@ const char* meaningOf(BarColour colour, core::Algorithm algorithm)
         return algorithm == Algorithm::Merge ? "zweite Folge" : nullptr;
     }
     return nullptr;
+}
+
+bool countsMoves(core::Algorithm algorithm)
+{
+    return algorithm != core::Algorithm::Bubble && algorithm != core::Algorithm::Simple &&
+           algorithm != core::Algorithm::Quick;
 }
 
 bool showsSecondField(core::Algorithm algorithm)

@@ -38,6 +38,9 @@ QRgb rgbOf(BarColour colour);
 // use it.
 const char* meaningOf(BarColour colour, core::Algorithm algorithm);
 
+// Whether the algorithm counts moves rather than exchanges.
+bool countsMoves(core::Algorithm algorithm);
+
 // Whether the algorithm's definition uses a second field of n places worth showing.
 bool showsSecondField(core::Algorithm algorithm);
 

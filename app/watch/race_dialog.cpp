@@ -143,6 +143,8 @@ void RaceDialog::prepare()
         auto* cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(2, 2, 2, 2);
         auto* caption = new QLabel(cell);
+        // Two lines that never widen the grid.
+        caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* view = new BarsView(cell);
         view->setObjectName(QStringLiteral("RaceBars%1").arg(static_cast<int>(algorithms[k])));
         cellLayout->addWidget(caption);
@@ -206,20 +208,25 @@ void RaceDialog::showState()
         const core::AnimationState& s = run.state();
         m_views[k]->show(run);
         m_captions[k]->setText(
-            tr("<b>%1</b>: %2 Vergleiche, %3 Vertauschungen/Verschiebungen, Durchlauf %4")
+            tr("<b>%1</b><br>%2 Vergleiche, %3 %4, Durchlauf %5")
                 .arg(QString::fromUtf8(core::algorithmInfo(run.algorithm()).caption),
                      german_numbers::integer(s.comparisons), german_numbers::integer(s.exchanges),
+                     watch::countsMoves(run.algorithm()) ? tr("Verschiebungen")
+                                                         : tr("Vertauschungen"),
                      german_numbers::integer(s.pass)));
     }
     QStringList lines;
     for (std::size_t place = 0; place < m_finished.size(); ++place) {
         const core::SortAnimation& run = *m_runs[std::size_t(m_finished[place])];
         const core::AnimationState& s = run.state();
-        lines << tr("%1. %2 (%3 Vergleiche, %4 Vertauschungen/Verschiebungen, %5 Durchläufe)")
+        lines << tr("%1. %2 (%3 Vergleiche, %4 %5, %6 Durchläufe)")
                      .arg(place + 1)
                      .arg(QString::fromUtf8(core::algorithmInfo(run.algorithm()).caption),
                           german_numbers::integer(s.comparisons),
-                          german_numbers::integer(s.exchanges), german_numbers::integer(s.pass));
+                          german_numbers::integer(s.exchanges),
+                          watch::countsMoves(run.algorithm()) ? tr("Verschiebungen")
+                                                              : tr("Vertauschungen"),
+                          german_numbers::integer(s.pass));
     }
     m_results->setText(m_runs.size() < 2 ? tr("Mindestens zwei Algorithmen wählen.")
                        : lines.isEmpty() ? tr("Zieleinlauf: noch keiner fertig")

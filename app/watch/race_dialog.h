@@ -44,14 +44,14 @@ public:
     void advanceAll(std::uint64_t operations);
     void tick();
     void setSpeedPosition(int position);
+    // Shows where each run stands and who has finished.
+    void showState();
 
     const std::vector<std::unique_ptr<core::SortAnimation>>& runs() const { return m_runs; }
     // The runs' indices in the order they finished.
     const std::vector<int>& finishingOrder() const { return m_finished; }
 
 private:
-    void showState();
-
     std::vector<std::int32_t> m_array;
     std::array<QCheckBox*, core::AlgorithmCount> m_choices{};
     QPushButton* m_startPause = nullptr;

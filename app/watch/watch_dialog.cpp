@@ -53,13 +53,6 @@ std::vector<std::int32_t> drawnArray(int n, int presort)
     return {a, a + n};
 }
 
-// Moves are what the algorithms that do not exchange count instead.
-bool countsMoves(core::Algorithm algorithm)
-{
-    return algorithm != core::Algorithm::Bubble && algorithm != core::Algorithm::Simple &&
-           algorithm != core::Algorithm::Quick;
-}
-
 } // namespace
 
 BarsView::BarsView(QWidget* parent) : QWidget(parent)
@@ -433,12 +426,13 @@ void WatchDialog::showState()
     const core::Algorithm algorithm = m_animation->algorithm();
     const std::int64_t elapsedNs =
         m_elapsedNs + (m_timer.isActive() ? m_clock.nsecsElapsed() : std::int64_t{0});
-    QString text = tr("Vergleiche: %1    %2: %3    Durchlauf: %4    Schritt: %5    Zeit: %6 s")
-                       .arg(german_numbers::integer(s.comparisons),
-                            countsMoves(algorithm) ? tr("Verschiebungen") : tr("Vertauschungen"),
-                            german_numbers::integer(s.exchanges), german_numbers::integer(s.pass),
-                            german_numbers::integer(s.step),
-                            german_numbers::locale().toString(elapsedNs / 1e9, 'f', 1));
+    QString text =
+        tr("Vergleiche: %1    %2: %3    Durchlauf: %4    Schritt: %5    Zeit: %6 s")
+            .arg(german_numbers::integer(s.comparisons),
+                 watch::countsMoves(algorithm) ? tr("Verschiebungen") : tr("Vertauschungen"),
+                 german_numbers::integer(s.exchanges), german_numbers::integer(s.pass),
+                 german_numbers::integer(s.step),
+                 german_numbers::locale().toString(elapsedNs / 1e9, 'f', 1));
     if (s.finished) {
         // The counting run of the same array, as the window's comparison counts it.
         std::vector<std::int32_t> copy = m_animation->input();
