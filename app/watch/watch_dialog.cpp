@@ -116,6 +116,7 @@ WatchDialog::WatchDialog(std::vector<std::int32_t> array, const QString& descrip
     m_counters = new QLabel(this);
     m_counters->setObjectName(QStringLiteral("WatchCounters"));
     m_counters->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_counters->setWordWrap(true);
     layout->addWidget(m_counters);
     layout->addWidget(createControls());
 
@@ -433,6 +434,20 @@ void WatchDialog::showState()
                  german_numbers::integer(s.exchanges), german_numbers::integer(s.pass),
                  german_numbers::integer(s.step),
                  german_numbers::locale().toString(elapsedNs / 1e9, 'f', 1));
+    // What the pass works on, where the picture shows it only by colour; places from 1, as
+    // the window counts elements.
+    if (s.gap > 0)
+        text += tr("    Abstand: %1").arg(s.gap);
+    if (s.rangeLo >= 0)
+        text += tr("    Bereich: %1 bis %2").arg(s.rangeLo + 1).arg(s.rangeHi);
+    if (s.bucket >= 0)
+        text += tr("    Eimer: %1").arg(s.bucket + 1);
+    if (s.runsLo >= 0)
+        text += tr("    Folgen: %1 bis %2 und %3 bis %4")
+                    .arg(s.runsLo + 1)
+                    .arg(s.runsMid)
+                    .arg(s.runsMid + 1)
+                    .arg(s.runsHi);
     if (s.finished) {
         // The counting run of the same array, as the window's comparison counts it.
         std::vector<std::int32_t> copy = m_animation->input();
