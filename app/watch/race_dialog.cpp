@@ -174,6 +174,12 @@ void RaceDialog::pause()
         m_startPause->setText(tr("&Start"));
 }
 
+void RaceDialog::hideEvent(QHideEvent* event)
+{
+    pause();
+    QDialog::hideEvent(event);
+}
+
 void RaceDialog::setSpeedPosition(int position)
 {
     m_speed->setValue(position);

@@ -51,6 +51,9 @@ public:
     // The runs' indices in the order they finished.
     const std::vector<int>& finishingOrder() const { return m_finished; }
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     std::vector<std::int32_t> m_array;
     std::array<QCheckBox*, core::AlgorithmCount> m_choices{};

@@ -46,6 +46,7 @@ WatchDialog* WatchActions::dialog() const
 void WatchActions::openWatch()
 {
     if (m_dialog) {
+        m_dialog->show();
         m_dialog->raise();
         m_dialog->activateWindow();
         return;

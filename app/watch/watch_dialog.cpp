@@ -358,6 +358,12 @@ void WatchDialog::pause()
         m_startPause->setText(tr("&Start"));
 }
 
+void WatchDialog::hideEvent(QHideEvent* event)
+{
+    pause();
+    QDialog::hideEvent(event);
+}
+
 void WatchDialog::singleStep()
 {
     pause();
@@ -391,6 +397,7 @@ void WatchDialog::openRace()
 {
     pause();
     if (m_race) {
+        m_race->show();
         m_race->raise();
         m_race->activateWindow();
         return;

@@ -87,6 +87,10 @@ public:
     // The animation's timer, for tests that advance it by hand.
     void tick();
 
+protected:
+    // A hidden dialog (Escape hides it) animates nothing.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QWidget* createControls();
     QWidget* createArrayChoice();

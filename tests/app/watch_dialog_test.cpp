@@ -14,11 +14,11 @@
 #include "platform/scroll_bar.h"
 
 #include <QAction>
+#include <QAudioDevice>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMenu>
 #include <QSpinBox>
@@ -155,8 +155,9 @@ TEST_F(WatchDialogTest, PastedArraysOfAnyLengthFromTwo)
     closeWatch(dialog);
 }
 
-// Pause stops the timer where the run stands; reset goes back to the input; closing in the
-// middle of a long run ends its producer (the sanitizers see any thread or memory left).
+// Pause stops the timer where the run stands; reset goes back to the input; Escape hides and
+// stops it; closing in the middle of a long run ends its producer (the sanitizers see any
+// thread or memory left).
 TEST_F(WatchDialogTest, PauseResetAndClosingInTheMiddle)
 {
     fill(2, 5, 2);
@@ -176,7 +177,15 @@ TEST_F(WatchDialogTest, PauseResetAndClosingInTheMiddle)
     EXPECT_EQ(dialog->animation().state().values, unsorted(1));
     dialog->start();
     dialog->tick();
-    closeWatch(dialog);
+    // Escape hides the dialog, which stops; the shortcut brings it back.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->running());
+    // A window manager would hand the activation back; the offscreen platform does not.
+    QApplication::setActiveWindow(form.get());
+    WatchDialog* again = openWatch();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    closeWatch(again);
 }
 
 // The race is fair by work: every tick advances each unfinished run by the same number of
