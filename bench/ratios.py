@@ -6,6 +6,7 @@ Usage: python3 bench/ratios.py PATH/TO/core_benchmarks [--repetitions N] [extra 
        python3 bench/ratios.py PATH/TO/window_benchmarks ...
        python3 bench/ratios.py PATH/TO/comparison_benchmarks ...
        python3 bench/ratios.py PATH/TO/plain_benchmarks --repetitions 1
+       python3 bench/ratios.py PATH/TO/watch_benchmarks --repetitions 1
 
 Checks the pairs of which the binary holds at least one half (each binary holds its own pairs),
 and runs only their benchmarks unless the extra arguments hold a --benchmark_filter.
@@ -64,6 +65,10 @@ COUNTERS = [
     ("BM_TextbookOverNaive", "ratio", (0.9, 1.1)),
     ("BM_WindowSortOverRunsAlone10x10000", "ratio", 1.05),
     ("BM_WindowSortOverRunsAlone10x10000", "recorded_ratio", 1.03),
+    ("BM_WatchFrameOverFill10000", "ratio", 4.0),
+    ("BM_WindowSortWithWatch10x10000", "ratio", 1.05),
+    ("BM_WindowSortWithWatch10x10000", "recorded_ratio", 1.05),
+    ("BM_StreamOverCounter3000", "ratio", 2.0),
 ]
 
 # The suffix Google Benchmark gives a benchmark run a fixed number of iterations with manual time.

@@ -3,6 +3,8 @@
 // bench/ratios.py compares medians of one run instead of absolute times.
 
 #include "alternating.h"
+#include "app/watch/watch_actions.h"
+#include "app/watch/watch_dialog.h"
 #include "app/window/morvelkanti.h"
 #include "core/array_store.h"
 #include "core/bubble_sort.h"
@@ -18,7 +20,9 @@
 #include "platform/tab_control.h"
 #include "platform/track_bar.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QListWidget>
 #include <array>
@@ -177,6 +181,7 @@ public:
     }
 
     core::ArrayStore& store() { return *m_store; }
+    TForm1& form() { return m_form; }
 
 private:
     std::unique_ptr<core::ArrayStore> m_store;
@@ -285,6 +290,67 @@ void BM_WindowSortOverRunsAlone10x10000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WindowSortOverRunsAlone10x10000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The window's whole sort of 10 arrays of 10000 random elements with "Bubble-Sort" while
+// "Sortierablauf" animates Bubble-Sort on 10000 elements at its highest speed, against the
+// same sort with the dialog paused, in turns; before each sort the event loop runs for 50 ms,
+// so that the animation is under way. Counters as in BM_WindowSortOverRunsAlone10x10000: ratio
+// of the processor time of the click, recorded_ratio of the durations the window records, run
+// by run.
+void BM_WindowSortWithWatch10x10000(benchmark::State& state)
+{
+    SortingWindow window(core::Algorithm::Bubble);
+    core::ArrayStore& store = window.store();
+    window.fill();
+    auto* actions = window.form().findChild<WatchActions*>();
+    actions->watchAction()->trigger();
+    WatchDialog* dialog = actions->dialog();
+    dialog->setSpeedPosition(watch_speed::Positions);
+    struct Sample
+    {
+        double seconds = 0;
+        std::array<double, SortRuns> runs;
+    };
+    const auto measure = [&](bool watching) {
+        Sample sample;
+        window.fill();
+        if (watching)
+            dialog->start();
+        else
+            dialog->pause();
+        QElapsedTimer animating;
+        animating.start();
+        while (animating.elapsed() < 50)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double started = bench::threadSeconds();
+        window.sort();
+        sample.seconds = bench::threadSeconds() - started;
+        for (int r = 1; r <= SortRuns; ++r)
+            sample.runs[r - 1] = static_cast<double>(store.RunDurations(r)) * 1e-9;
+        return sample;
+    };
+    for (auto _ : state) {
+        const auto pairs = bench::inTurns<Sample>(measure, 15, 1.5);
+        const auto seconds = [](const Sample& s) {
+            return s.seconds;
+        };
+        std::vector<double> runRatios;
+        for (const auto& [watching, alone] : pairs)
+            for (int r = 0; r < SortRuns; ++r)
+                runRatios.push_back(watching.runs[r] / alone.runs[r]);
+        state.SetIterationTime(bench::medianOf(pairs, true, seconds));
+        state.counters["ratio"] = bench::medianRatio(pairs, seconds);
+        state.counters["recorded_ratio"] = bench::median(std::move(runRatios));
+        state.counters["watching_ms"] = bench::medianOf(pairs, true, seconds) * 1e3;
+        state.counters["alone_ms"] = bench::medianOf(pairs, false, seconds) * 1e3;
+        state.counters["pairs"] = static_cast<double>(pairs.size());
+    }
+    dialog->close();
+}
+BENCHMARK(BM_WindowSortWithWatch10x10000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

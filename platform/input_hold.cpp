@@ -116,6 +116,7 @@ private:
 
 InputHold::InputHold(int intervalMs) : m_intervalMs(intervalMs)
 {
+    ++s_active;
     m_clock.start();
     QCoreApplication::instance()->installEventFilter(this);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -123,6 +124,7 @@ InputHold::InputHold(int intervalMs) : m_intervalMs(intervalMs)
 
 InputHold::~InputHold()
 {
+    --s_active;
     QCoreApplication::instance()->removeEventFilter(this);
     QGuiApplication::restoreOverrideCursor();
     if (m_held.empty())

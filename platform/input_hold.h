@@ -49,6 +49,9 @@ public:
     void clickAtOnce(QAbstractButton* button) { m_atOnce.emplace_back(button); }
 
     std::size_t heldCount() const { return m_held.size(); }
+    // Whether some work holds the user-interface thread now, so that what runs beside it (an
+    // animation's timer) can stand back.
+    static bool anyActive() { return s_active > 0; }
     // Time spent handling pending events so far, so that work timed around poll() can leave
     // it out.
     std::int64_t pumpedNanoseconds() const { return m_pumpedNs; }
@@ -72,6 +75,7 @@ private:
     QAbstractButton* atOnceButtonAt(QObject* window, QPointF position) const;
     bool clickedAtOnce(QObject* watched, QEvent* event);
 
+    static inline int s_active = 0;
     QElapsedTimer m_clock;
     int m_intervalMs;
     std::int64_t m_pumpedNs = 0;

@@ -15,6 +15,8 @@ SORTIERSTATISTIK_PACKAGES_run=(
     libxcb1-dev
     # Charts saved as SVG.
     qt6-svg-dev
+    # The tones of "Sortierablauf".
+    qt6-multimedia-dev
     # Spreadsheets (xlsx) from both programs.
     libxlsxwriter-dev
     fonts-liberation qt6-translations-l10n

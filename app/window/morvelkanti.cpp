@@ -1,5 +1,6 @@
 #include "app/window/morvelkanti.h"
 
+#include "app/watch/watch_actions.h"
 #include "app/window/array_actions.h"
 #include "app/window/run_chart.h"
 #include "app/window/window_actions.h"
@@ -452,21 +453,21 @@ TForm1::TForm1(Services services, QWidget* parent)
 
     // The context menu and shortcuts: comparing all algorithms, saving runs and chart.
     m_lastSort.clocks.resize(core::MaxArrays);
-    new WindowActions({.window = this,
-                       .chart = ImageCoordinats,
-                       .chartArea = GroupBox3,
-                       .fill = BitBtnFill,
-                       .sort = ButtonSort,
-                       .abortAndRetry = {BitBtnEscape, BitBtnRetry},
-                       .presort = RadioGroupPresort,
-                       .lastSort = &m_lastSort,
-                       .setSortImplementation =
-                           [this](core::Implementation implementation) {
-                               setSortImplementation(implementation);
-                           }},
-                      m_store);
+    auto* windowActions = new WindowActions({.window = this,
+                                             .chart = ImageCoordinats,
+                                             .chartArea = GroupBox3,
+                                             .fill = BitBtnFill,
+                                             .sort = ButtonSort,
+                                             .abortAndRetry = {BitBtnEscape, BitBtnRetry},
+                                             .presort = RadioGroupPresort,
+                                             .lastSort = &m_lastSort,
+                                             .setSortImplementation =
+                                                 [this](core::Implementation implementation) {
+                                                     setSortImplementation(implementation);
+                                                 }},
+                                            m_store);
     // The user's own arrays, the seed, on "unsortiertes Ausgangsfeld".
-    new ArrayActions(
+    auto* arrayActions = new ArrayActions(
         {.window = this,
          .list = ListBoxUnsorted,
          .fill = BitBtnFill,
@@ -482,6 +483,14 @@ TForm1::TForm1(Services services, QWidget* parent)
                  m_nextSeed = seed;
              }},
         m_store);
+    // The animated run, "Sortierablauf", on every menu of the window and the sorted list.
+    new WatchActions({.window = this,
+                      .menus = {windowActions->menu(), arrayActions->menu()},
+                      .sortedList = ListBoxSorted,
+                      .fill = BitBtnFill,
+                      .tabs = TabControlAlgorithm,
+                      .arrayNumber = ScrollBarArrayNumber},
+                     m_store);
 }
 
 TForm1::~TForm1()

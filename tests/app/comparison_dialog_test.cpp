@@ -140,7 +140,8 @@ TEST_F(ComparisonDialogTest, ContextMenuOnTheChartAndTheOutputArea)
                   (QStringList{QStringLiteral("Alle Algorithmen &vergleichen …|Ctrl+Shift+V"),
                                QStringLiteral("&Laufzeiten speichern …|Ctrl+S"),
                                QStringLiteral("&Diagramm speichern …|Ctrl+Shift+D"),
-                               QStringLiteral("Le&hrbuch-Implementierung messen|Ctrl+Shift+L")}));
+                               QStringLiteral("Le&hrbuch-Implementierung messen|Ctrl+Shift+L"),
+                               QStringLiteral("Sortier&ablauf ansehen …|Ctrl+Shift+A")}));
         menu->hide();
     }
     EXPECT_TRUE(form->ImageCoordinats->toolTip().contains(QStringLiteral("Rechte Maustaste")));

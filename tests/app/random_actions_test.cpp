@@ -6,7 +6,9 @@
 // allows, and their shortcuts, also where they must do nothing; saving runs, chart and arrays
 // to a good target and to one that fails, which must keep the earlier file; the comparison
 // dialog, run to its end, cancelled or closed in the middle, with counting switched, its runs
-// saved), always on enabled, visible controls. After every action a model kept by this file
+// saved; "Sortierablauf" opened from its shortcut or a menu, stepped, played, reset, raced and
+// closed in the middle, also left running while the window sorts), always on enabled, visible
+// controls. After every action a model kept by this file
 // alone says what the controls, counters, displays and lists must show; after every fill and
 // every sort it checks the arrays: drawn ones against a fill from the seed the model expects,
 // loaded ones against the file. Nothing but a fill or a sort changes the arrays.
@@ -22,6 +24,9 @@
 // 100,000 actions:
 //   SORTIERSTATISTIK_ACTIONS=100000 ctest --preset release -R RandomActions -j2
 #include "app/comparison/comparison_dialog.h"
+#include "app/watch/race_dialog.h"
+#include "app/watch/watch_actions.h"
+#include "app/watch/watch_dialog.h"
 #include "app/window/array_actions.h"
 #include "app/window/window_actions.h"
 #include "core/array_file.h"
@@ -334,6 +339,11 @@ protected:
     void switchImplementations(ComparisonDialog* dialog, std::string& text);
     void measureGrowth(ComparisonDialog* dialog, std::string& text);
     // ---- end of implementations and growth ----
+    // ---- "Sortierablauf" ----
+    bool watchOpen();
+    bool watchControl();
+    WatchActions* watchActions() const { return form->findChild<WatchActions*>(); }
+    // ---- end of "Sortierablauf" ----
 
     WindowActions* windowActions() const { return form->findChild<WindowActions*>(); }
     ArrayActions* arrayActions() const { return form->findChild<ArrayActions*>(); }
@@ -1523,6 +1533,176 @@ void RandomActionsTest::checkSort(std::vector<std::string>& faults)
     }
 }
 
+// ---- "Sortierablauf": its own actions, kept apart from the window's ----
+
+// Opens the dialog by its shortcut or from a menu on either list, the chart or the output area:
+// on a copy of the shown array with the selected tab after a fill, on an array of its own
+// before; the arrays stay as they were.
+bool RandomActionsTest::watchOpen()
+{
+    if (watchActions()->dialog())
+        return false;
+    const std::uint64_t before = arraysHash();
+    if (chance(50)) {
+        log("Ctrl+Shift+A");
+        QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+        QWidget* const targets[] = {form->ListBoxUnsorted->viewport(),
+                                    form->ListBoxSorted->viewport(), form->ImageCoordinats,
+                                    form->StaticText4};
+        QWidget* target = targets[below(4)];
+        if (!target->isVisible())
+            return false;
+        log("Sortierablauf from the menu on " + describe(target->parentWidget()));
+        const QPoint at(below(target->width()), below(target->height()));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->actions().contains(watchActions()->watchAction())) {
+            actionFaults.push_back("no menu with \"Sortierablauf ansehen\"");
+            if (menu)
+                menu->close();
+            return true;
+        }
+        menu->close();
+        watchActions()->watchAction()->trigger();
+    }
+    WatchDialog* dialog = watchActions()->dialog();
+    if (!dialog) {
+        actionFaults.push_back("Sortierablauf did not open");
+        return true;
+    }
+    const bool filled = model.phase == Model::Phase::Filled || model.phase == Model::Phase::Sorted;
+    const std::vector<std::int32_t>& input = dialog->animation().input();
+    if (filled && input != arrayValues(store->UnsortedArrays, model.shown, model.elements()))
+        actionFaults.push_back("Sortierablauf opened on another array than the shown one");
+    if (!filled && input.size() != 100)
+        actionFaults.push_back("Sortierablauf before a fill has " + std::to_string(input.size()) +
+                               " elements, not its own 100");
+    if (filled && int(dialog->animation().algorithm()) != model.tab)
+        actionFaults.push_back("Sortierablauf opened with another algorithm than the tab's");
+    if (arraysHash() != before)
+        actionFaults.push_back("opening Sortierablauf changed the arrays");
+    regainFocus();
+    return true;
+}
+
+// One of the open dialog's controls, its race, or closing it in the middle. A dialog left
+// running goes on animating while the window sorts and browses.
+bool RandomActionsTest::watchControl()
+{
+    WatchDialog* dialog = watchActions()->dialog();
+    if (!dialog)
+        return false;
+    const std::uint64_t before = arraysHash();
+    const core::AnimationState& s = dialog->animation().state();
+    const auto work = [](const core::AnimationState& state) {
+        return state.comparisons + state.exchanges;
+    };
+    const auto click = [dialog](const char* name) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(name)),
+                          Qt::LeftButton);
+    };
+    switch (below(8)) {
+    case 0: {
+        log("Sortierablauf: Einzelschritt");
+        const std::uint64_t done = work(s);
+        const bool finished = s.finished;
+        if (!finished)
+            click("WatchStep");
+        if (!finished && !s.finished && work(s) != done + 1)
+            actionFaults.push_back("a single step did " + std::to_string(work(s) - done) +
+                                   " operations");
+        break;
+    }
+    case 1: {
+        log("Sortierablauf: Nächster Durchlauf");
+        const std::uint32_t pass = s.pass;
+        if (!s.finished) {
+            click("WatchNextPass");
+            if (!s.finished && s.pass != pass + 1)
+                actionFaults.push_back("next pass went from pass " + std::to_string(pass) + " to " +
+                                       std::to_string(s.pass));
+        }
+        break;
+    }
+    case 2: {
+        // The top speed rarely: each of its frames takes 10 ms of the event loop.
+        const int position = chance(10) ? watch_speed::Positions : below(45);
+        log("Sortierablauf: start at speed " + std::to_string(position));
+        dialog->setSpeedPosition(position);
+        if (!dialog->running())
+            click("WatchStart");
+        for (int k = below(4); k > 0; --k)
+            dialog->tick();
+        break;
+    }
+    case 3:
+        log("Sortierablauf: pause");
+        if (dialog->running())
+            click("WatchStart");
+        if (dialog->running())
+            actionFaults.push_back("Sortierablauf runs on after a pause");
+        break;
+    case 4:
+        log("Sortierablauf: Zurücksetzen");
+        click("WatchReset");
+        if (work(s) != 0 || s.pass != 0 || s.values != dialog->animation().input())
+            actionFaults.push_back("Zurücksetzen left the run where it was");
+        break;
+    case 5: {
+        const int algorithm = below(core::AlgorithmCount);
+        log("Sortierablauf: algorithm " + std::to_string(algorithm));
+        const std::vector<std::int32_t> input = dialog->animation().input();
+        dialog->setAlgorithm(core::Algorithm(algorithm));
+        if (dialog->animation().input() != input)
+            actionFaults.push_back("another algorithm took another array");
+        break;
+    }
+    case 6: {
+        log("Sortierablauf: Wettrennen");
+        click("WatchRace");
+        RaceDialog* race = dialog->race();
+        if (!race) {
+            actionFaults.push_back("the race did not open");
+            break;
+        }
+        std::vector<core::Algorithm> chosen;
+        for (int k = 0; k < core::AlgorithmCount; ++k)
+            if (chance(50))
+                chosen.push_back(core::Algorithm(k));
+        race->setChosen(chosen);
+        if (chosen.size() < 2)
+            break;
+        const std::uint64_t operations = 1 + std::uint64_t(below(2000));
+        race->advanceAll(operations);
+        for (const auto& run : race->runs())
+            if (!run->state().finished && work(run->state()) != operations)
+                actionFaults.push_back("a race run did " + std::to_string(work(run->state())) +
+                                       " operations of " + std::to_string(operations));
+        // Left to run on at times, or closed in the middle.
+        if (chance(50))
+            race->start();
+        else
+            race->close();
+        break;
+    }
+    default:
+        log("Sortierablauf: closed");
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (watchActions()->dialog())
+            actionFaults.push_back("Sortierablauf stayed open");
+        break;
+    }
+    if (arraysHash() != before)
+        actionFaults.push_back("Sortierablauf changed the arrays");
+    regainFocus();
+    return true;
+}
+
+// ---- end of "Sortierablauf" ----
+
 // ---- the sequence ----
 
 void RandomActionsTest::run(std::uint64_t seed, long long actions)
@@ -1563,6 +1743,8 @@ void RandomActionsTest::run(std::uint64_t seed, long long actions)
         {2, &RandomActionsTest::saveByShortcut},
         {1, &RandomActionsTest::compare},
         {1, &RandomActionsTest::textbookSortKey},
+        {1, &RandomActionsTest::watchOpen},
+        {3, &RandomActionsTest::watchControl},
     };
     int totalWeight = 0;
     for (const Choice& c : choices)

@@ -71,7 +71,7 @@ check_files() {
     local field=$work/control/control depends
     depends=$(sed -n 's/^Depends: //p' "$field")
     # Given by hand, and computed from the programs' libraries.
-    for package in fonts-liberation qt6-translations-l10n libc6 libqt6widgets6 libstdc++6; do
+    for package in fonts-liberation qt6-translations-l10n libc6 libqt6widgets6 libqt6multimedia6 libstdc++6; do
         [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
     done
     grep -qx 'Architecture: amd64' "$field" || fail "the package is not for amd64"

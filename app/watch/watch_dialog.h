@@ -1,0 +1,128 @@
+#pragma once
+
+#include "app/watch/bars_picture.h"
+#include "app/watch/pace.h"
+#include "core/algorithm.h"
+#include "core/sort_animation.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QVBoxLayout;
+class RaceDialog;
+class ToneOutput;
+
+// The picture of one animated run in a widget, sized to the widget.
+class BarsView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BarsView(QWidget* parent = nullptr);
+
+    // Shows the animation's state, drawing what changed since the last call.
+    void show(const core::SortAnimation& animation);
+    const watch::BarsPicture& picture() const { return m_picture; }
+
+    QSize sizeHint() const override { return {640, 320}; }
+    QSize minimumSizeHint() const override { return {160, 80}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void restart(const core::SortAnimation& animation);
+
+    watch::BarsPicture m_picture;
+    const core::SortAnimation* m_shown = nullptr;
+    std::vector<watch::BarColour> m_colours;
+    std::vector<watch::BarColour> m_secondColours;
+    bool m_stale = true;
+};
+
+// "Sortierablauf": one algorithm at work on one array, step by step or at a chosen speed,
+// with counters that end at the counting run's figures. The array is the dialog's own copy.
+class WatchDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Opens on `array` (2 to 10000 elements), described for the user; an empty array has the
+    // dialog draw one of its own.
+    WatchDialog(std::vector<std::int32_t> array, const QString& description,
+                core::Algorithm algorithm, QWidget* parent = nullptr);
+    ~WatchDialog() override;
+
+    const core::SortAnimation& animation() const { return *m_animation; }
+    const BarsView* view() const { return m_view; }
+    const QCheckBox* soundBox() const { return m_sound; }
+    bool running() const { return m_timer.isActive(); }
+    int speedPosition() const;
+    void setSpeedPosition(int position);
+    // Takes the array (2 to 10000 elements) as the dialog's own, from the start.
+    void setArray(std::vector<std::int32_t> array, const QString& description);
+    // "Wettrennen" on the dialog's array, while it is open.
+    RaceDialog* race() const;
+    void openRace();
+
+    // The controls, for tests and the keyboard.
+    void start();
+    void pause();
+    void singleStep();
+    void nextPass();
+    void resetRun();
+    void setAlgorithm(core::Algorithm algorithm);
+    // The animation's timer, for tests that advance it by hand.
+    void tick();
+
+protected:
+    // A hidden dialog (Escape hides it) animates nothing.
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* createControls();
+    QWidget* createArrayChoice();
+    void newArray();
+    void pasteArray();
+    void restart();
+    void showState();
+    void updateLegend();
+    // The tone of the element compared last, once per comparison shown.
+    void sound();
+
+    std::vector<std::int32_t> m_array;
+    std::unique_ptr<core::SortAnimation> m_animation;
+    BarsView* m_view = nullptr;
+    QComboBox* m_algorithm = nullptr;
+    QLabel* m_description = nullptr;
+    QSpinBox* m_size = nullptr;
+    QComboBox* m_presort = nullptr;
+    QPushButton* m_startPause = nullptr;
+    QPushButton* m_step = nullptr;
+    QPushButton* m_nextPass = nullptr;
+    QSlider* m_speed = nullptr;
+    QLabel* m_speedLabel = nullptr;
+    QLabel* m_counters = nullptr;
+    QGridLayout* m_legend = nullptr;
+    QCheckBox* m_sound = nullptr;
+    QSlider* m_volume = nullptr;
+    ToneOutput* m_tones = nullptr;
+    std::uint64_t m_soundedComparisons = 0;
+    QTimer m_timer;
+    watch_speed::Pace m_pace;
+    QPointer<RaceDialog> m_race;
+    QElapsedTimer m_clock;
+    std::int64_t m_elapsedNs = 0;
+};
