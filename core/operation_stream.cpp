@@ -6,8 +6,8 @@
 #include <utility>
 
 #ifdef __linux__
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace core {
@@ -19,14 +19,13 @@ struct Cancelled
 {
 };
 
-// The window's sort and its painting come first: the producer only fills the buffer ahead of
-// the picture, which nobody waits for.
+// Others' work comes first, but not all of it: with the idle class (SCHED_IDLE) a machine busy
+// with builds left the producer hardly any time, and the picture, waiting for its operations,
+// stood still.
 void lowerPriority()
 {
 #ifdef __linux__
-    sched_param parameters{};
-    parameters.sched_priority = 0;
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &parameters);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
 }
 

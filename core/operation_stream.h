@@ -54,9 +54,10 @@ struct StreamCapacity
 
 // Runs an algorithm's definition on a copy of an array on a thread of its own and hands what it
 // does over, in order, through a bounded buffer: the producer waits while the buffer is full,
-// so memory stays at the capacity's size whatever the run's length. The thread runs at the
-// system's lowest priority, so it takes only processor time nothing else wants. Destroying the
-// stream (or cancel()) ends the run where it stands and joins the thread.
+// so memory stays at the capacity's size whatever the run's length. The thread runs at a
+// lowered priority (nice 10), so that busy programs beside it come first, yet never so low
+// that the picture, which waits for it, stalls on a busy machine. Destroying the stream (or
+// cancel()) ends the run where it stands and joins the thread.
 class OperationStream
 {
 public:

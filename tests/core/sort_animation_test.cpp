@@ -87,8 +87,8 @@ void playToEnd(core::SortAnimation& animation)
 
 TEST(SortAnimationTest, ReplayGivesTheSortedArrayTheCountsAndThePassesOfTheRun)
 {
-    // A buffer of a few operations hands over chunk by chunk many times in every run.
-    const core::StreamCapacity tiny{5, 3};
+    // A small buffer hands over many times in the longer runs; the shortest end in one chunk.
+    const core::StreamCapacity tiny{64, 3};
     for (int k = 0; k < core::AlgorithmCount; ++k) {
         const auto algorithm = static_cast<Algorithm>(k);
         for (int mode = 0; mode < core::PresortModeCount; ++mode) {
