@@ -344,7 +344,10 @@ TEST(LargeSizeTest, TenMillionElementsSortInTheMemoryOfOneArrayAtATime)
     // Bucket-Sort's workspace, and 30 MB for the program, its records and its output; a second
     // run's arrays kept would add 80 MB.
     constexpr long ArrayKb = 10'000'000L * 4 / 1024;
+#ifndef __SANITIZE_ADDRESS__
+    // Under AddressSanitizer the peak holds its shadow memory and quarantine, not the program's.
     EXPECT_LE(usage.ru_maxrss, 6 * ArrayKb + 30 * 1024) << usage.ru_maxrss;
+#endif
 
     const nlohmann::json doc = nlohmann::json::parse(TestFolder::read(json));
     std::map<std::string, int> largest;
