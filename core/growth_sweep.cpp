@@ -53,10 +53,13 @@ std::vector<SizePoint> growthSeries(std::span<const GrowthPoint> points, Algorit
 }
 
 GrowthResult measureGrowth(const GrowthSettings& settings, const std::atomic<bool>& cancel,
-                           const std::function<void(int done, int total)>& progress)
+                           const std::function<void(int done, int total)>& progress,
+                           const std::function<double()>& elapsedNs)
 {
     const auto started = std::chrono::steady_clock::now();
     const auto spentNs = [&] {
+        if (elapsedNs)
+            return elapsedNs();
         return double(std::chrono::duration_cast<std::chrono::nanoseconds>(
                           std::chrono::steady_clock::now() - started)
                           .count());
@@ -102,95 +105,140 @@ GrowthResult measureGrowth(const GrowthSettings& settings, const std::atomic<boo
         a.resize(length);
         scratch.resize(length);
 
-        for (const Algorithm algorithm : algorithms) {
-            workspace.reserve(algorithm, n);
-            bool measured = false;
-            const std::size_t firstPoint = result.points.size();
+        // The timed points of this size, cheapest expected first: what the budget cannot take
+        // any more is then the most expensive, never a cheap point behind it. A point without
+        // a prediction (its series' first size) costs nothing to the order and is measured.
+        std::vector<GrowthPoint> planned;
+        for (const Algorithm algorithm : algorithms)
             for (const Implementation implementation :
                  implementationsOf(settings.implementations, int(s) + 1)) {
-                if (cancelled())
-                    return result;
                 GrowthPoint point{algorithm, implementation, n};
                 // A series stops at its first skipped size: every larger one would take longer.
-                const bool stopped = std::any_of(result.points.begin(), result.points.end(),
-                                                 [&](const GrowthPoint& p) {
-                                                     return p.skipped && p.algorithm == algorithm &&
-                                                            p.implementation == implementation;
-                                                 });
-                const std::vector<SizePoint> before =
-                    growthSeries(result.points, algorithm, implementation);
-                if (const std::optional<double> perRun = predictDuration(before, n)) {
+                point.skipped = std::any_of(result.points.begin(), result.points.end(),
+                                            [&](const GrowthPoint& p) {
+                                                return p.skipped && p.algorithm == algorithm &&
+                                                       p.implementation == implementation;
+                                            });
+                if (const std::optional<double> perRun =
+                        predictDuration(growthSeries(result.points, algorithm, implementation), n))
                     point.predictedNs = *perRun * runs;
-                    point.skipped = stopped || spentNs() + point.predictedNs > settings.budgetNs;
-                }
-                if (point.skipped) {
-                    result.points.push_back(point);
-                    advance(runs);
-                    continue;
-                }
-                warmUpSort(algorithm, store->UnsortedArrays.array(1), a.data(), n, workspace,
-                           implementation);
-                durations.assign(static_cast<std::size_t>(runs), 0);
-                for (int r = 1; r <= runs; ++r) {
-                    if (cancelled())
-                        return result;
-                    RunRecord record;
-                    record.run = r;
-                    record.algorithm = algorithm;
-                    record.presort = settings.presort;
-                    record.elements = n;
-                    std::copy_n(store->UnsortedArrays.array(r), n, a.begin());
-                    timeSortRun(record, a.data(), workspace, implementation);
-                    checkSortRun(
-                        record, a.data(),
-                        {expected.data() + static_cast<std::size_t>(r - 1) * length, length},
-                        scratch.data());
-                    point.failedRuns += record.sorted && record.sameValues ? 0 : 1;
-                    durations[static_cast<std::size_t>(r - 1)] = record.durationNs;
-                    result.records.push_back(record);
-                    advance(1);
-                }
-                point.runs = runs;
-                point.medianNs = summarize(durations).median;
-                result.points.push_back(point);
-                measured = true;
+                planned.push_back(point);
             }
+        std::stable_sort(planned.begin(), planned.end(),
+                         [](const GrowthPoint& x, const GrowthPoint& y) {
+                             return x.predictedNs < y.predictedNs;
+                         });
+        const std::size_t firstPoint = result.points.size();
 
-            if (!settings.count)
+        for (GrowthPoint point : planned) {
+            if (cancelled())
+                return result;
+            const bool predicted = point.predictedNs > 0;
+            point.skipped =
+                point.skipped || (predicted && spentNs() + point.predictedNs > settings.budgetNs);
+            if (point.skipped) {
+                result.points.push_back(point);
+                advance(runs);
                 continue;
-            std::vector<SizePoint>& countTime = countTimes[std::size_t(algorithm)];
-            const std::optional<double> countPerRun = predictDuration(countTime, n);
-            const bool countSkipped =
-                countTime.size() < std::size_t(s) ||
-                (countPerRun && spentNs() + *countPerRun * runs > settings.budgetNs);
-            if (!measured || countSkipped) {
+            }
+            workspace.reserve(point.algorithm, n);
+            warmUpSort(point.algorithm, store->UnsortedArrays.array(1), a.data(), n, workspace,
+                       point.implementation);
+            durations.clear();
+            for (int r = 1; r <= runs; ++r) {
+                if (cancelled())
+                    return result;
+                // A prediction that fell short ends the point at the budget, its runs so far
+                // kept, rather than overrunning by all the runs still to come.
+                if (predicted && r > 1 && spentNs() > settings.budgetNs) {
+                    advance(runs - r + 1);
+                    break;
+                }
+                RunRecord record;
+                record.run = r;
+                record.algorithm = point.algorithm;
+                record.presort = settings.presort;
+                record.elements = n;
+                std::copy_n(store->UnsortedArrays.array(r), n, a.begin());
+                timeSortRun(record, a.data(), workspace, point.implementation);
+                checkSortRun(record, a.data(),
+                             {expected.data() + static_cast<std::size_t>(r - 1) * length, length},
+                             scratch.data());
+                point.failedRuns += record.sorted && record.sameValues ? 0 : 1;
+                durations.push_back(record.durationNs);
+                result.records.push_back(record);
+                advance(1);
+            }
+            point.runs = int(durations.size());
+            point.medianNs = summarize(durations).median;
+            result.points.push_back(point);
+        }
+
+        if (!settings.count)
+            continue;
+        // Counting after the timings, the cheapest first again; counts of an algorithm are
+        // made where one of its implementations was timed and its counts reached every
+        // smaller size, and are kept only when all its runs were counted within the budget.
+        struct CountPlan
+        {
+            Algorithm algorithm;
+            std::optional<double> perRun;
+        };
+        std::vector<CountPlan> countPlans;
+        for (const Algorithm algorithm : algorithms) {
+            const bool timed = std::any_of(
+                result.points.begin() + std::ptrdiff_t(firstPoint), result.points.end(),
+                [&](const GrowthPoint& p) { return p.algorithm == algorithm && p.runs > 0; });
+            const std::vector<SizePoint>& countTime = countTimes[std::size_t(algorithm)];
+            if (!timed || countTime.size() < s) {
+                advance(runs);
+                continue;
+            }
+            countPlans.push_back({algorithm, predictDuration(countTime, n)});
+        }
+        std::stable_sort(countPlans.begin(), countPlans.end(),
+                         [](const CountPlan& x, const CountPlan& y) {
+                             return x.perRun.value_or(0) < y.perRun.value_or(0);
+                         });
+        for (const CountPlan& plan : countPlans) {
+            if (cancelled())
+                return result;
+            if (plan.perRun && spentNs() + *plan.perRun * runs > settings.budgetNs) {
                 advance(runs);
                 continue;
             }
             const double countStarted = spentNs();
             // The plain definition's counts are those of both implementations.
-            comparisons.assign(static_cast<std::size_t>(runs), 0);
-            exchanges.assign(static_cast<std::size_t>(runs), 0);
+            comparisons.clear();
+            exchanges.clear();
             for (int r = 1; r <= runs; ++r) {
                 if (cancelled())
                     return result;
+                if (plan.perRun && spentNs() > settings.budgetNs) {
+                    advance(runs - r + 1);
+                    break;
+                }
                 std::copy_n(store->UnsortedArrays.array(r), n, a.begin());
                 OperationCounter counter;
-                sortRun(algorithm, a.data(), n, workspace, counter);
-                comparisons[static_cast<std::size_t>(r - 1)] = counter.comparisons;
-                exchanges[static_cast<std::size_t>(r - 1)] = counter.exchanges;
+                sortRun(plan.algorithm, a.data(), n, workspace, counter);
+                comparisons.push_back(counter.comparisons);
+                exchanges.push_back(counter.exchanges);
                 advance(1);
             }
-            countTime.push_back({n, (spentNs() - countStarted) / runs});
+            if (int(comparisons.size()) < runs)
+                continue;
+            countTimes[std::size_t(plan.algorithm)].push_back(
+                {n, (spentNs() - countStarted) / runs});
             const auto medianComparisons = static_cast<std::uint64_t>(medianOf(comparisons));
             const auto medianExchanges = static_cast<std::uint64_t>(medianOf(exchanges));
-            for (std::size_t k = firstPoint; k < result.points.size(); ++k) {
-                result.points[k].medianComparisons = medianComparisons;
-                result.points[k].medianExchanges = medianExchanges;
-            }
+            for (std::size_t k = firstPoint; k < result.points.size(); ++k)
+                if (result.points[k].algorithm == plan.algorithm) {
+                    result.points[k].medianComparisons = medianComparisons;
+                    result.points[k].medianExchanges = medianExchanges;
+                }
             // Records of this size and algorithm carry the counts of their own array.
             for (RunRecord& record : result.records)
-                if (record.algorithm == algorithm && record.elements == n) {
+                if (record.algorithm == plan.algorithm && record.elements == n) {
                     record.comparisons = comparisons[static_cast<std::size_t>(record.run - 1)];
                     record.exchanges = exchanges[static_cast<std::size_t>(record.run - 1)];
                 }

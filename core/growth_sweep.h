@@ -28,8 +28,8 @@ struct GrowthSettings
     std::vector<Algorithm> algorithms;
     ImplementationChoice implementations = ImplementationChoice::Optimised;
     // Also count comparisons and exchanges, in runs of their own after the timed ones, within
-    // the budget as the timed ones are: counts that would exceed it are left out (0), at that
-    // size and every larger one.
+    // the budget as the timed ones are: counts that would exceed it, or that it ran out
+    // during, are left out (0), at that size and every larger one.
     bool count = false;
     // How long the sweep may take, in nanoseconds of the steady clock.
     double budgetNs = 60e9;
@@ -41,7 +41,8 @@ struct GrowthPoint
     Algorithm algorithm = Algorithm::Bubble;
     Implementation implementation = Implementation::Optimised;
     int elements = 0;
-    // Measured runs: settings.runs, or 0 when skipped.
+    // Measured runs: settings.runs; fewer when the budget ran out in the middle of a point
+    // that had a prediction (the runs made are kept); 0 when skipped.
     int runs = 0;
     std::int64_t medianNs = 0;
     // Medians of the counted runs; 0 without counting.
@@ -57,8 +58,8 @@ struct GrowthPoint
 
 struct GrowthResult
 {
-    // Size by size, in each size the algorithms in the order measured, each in the order of
-    // implementationsOf.
+    // Size by size, in each size in the order measured: the cheapest predicted first (the
+    // first size in the order of the algorithms, each in the order of implementationsOf).
     std::vector<GrowthPoint> points;
     // The timed runs of the measured points, in the order they ran.
     std::vector<RunRecord> records;
@@ -67,13 +68,16 @@ struct GrowthResult
 // The progress measureGrowth reports in all: timed and counted runs, skipped ones included.
 int growthRunCount(const GrowthSettings& settings);
 
-// Measures the sweep size by size, smallest first: per algorithm a warm-up, then each array's
-// timed run in each implementation, each run checked, then the counted runs. A point is left
-// out when the time spent so far and its predicted time would exceed the budget; a point
-// without a smaller measured size is always measured. Once cancel is set no further run
-// starts; the points finished so far are returned.
+// Measures the sweep size by size, smallest first: the timed points cheapest first, each a
+// warm-up and then each array's run, checked; then the counted runs. A point is left out when
+// the time spent so far and its predicted time would exceed the budget, and ends early when
+// the budget runs out during its runs; a point without a smaller measured size is always
+// measured whole. Once cancel is set no further run starts; the points finished so far are
+// returned. The budget is charged with elapsedNs, the time spent so far (by default the steady
+// clock since the call).
 GrowthResult measureGrowth(const GrowthSettings& settings, const std::atomic<bool>& cancel,
-                           const std::function<void(int done, int total)>& progress = {});
+                           const std::function<void(int done, int total)>& progress = {},
+                           const std::function<double()>& elapsedNs = {});
 
 // The measured medians of one algorithm in one implementation over the sizes: durations, or
 // the comparisons per run where they were counted.

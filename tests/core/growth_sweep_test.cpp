@@ -10,6 +10,8 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -52,8 +54,8 @@ std::uint64_t medianComparisons(const core::GrowthSettings& settings, Algorithm 
     return counts[counts.size() / 2];
 }
 
-// Within the budget every point is measured, size by size, each algorithm in both
-// implementations (the order swapping from size to size), every run checked; the counts are
+// Within the budget every point is measured once, size by size, each algorithm in both
+// implementations (at the first size in the order asked), every run checked; the counts are
 // those of the arrays the seed draws, and the progress ends at its total.
 TEST(GrowthSweepTest, MeasuresEveryPointOnTheSeedsArrays)
 {
@@ -68,14 +70,17 @@ TEST(GrowthSweepTest, MeasuresEveryPointOnTheSeedsArrays)
     EXPECT_EQ(done, total);
     ASSERT_EQ(result.points.size(), 3u * 2 * 2);
     ASSERT_EQ(result.records.size(), result.points.size() * 3);
+    std::set<std::tuple<int, Algorithm, Implementation>> seen;
     for (std::size_t k = 0; k < result.points.size(); ++k) {
         const core::GrowthPoint& p = result.points[k];
         const std::size_t size = k / 4;
         SCOPED_TRACE("point " + std::to_string(k));
         EXPECT_EQ(p.elements, settings.sizes[size]);
-        EXPECT_EQ(p.algorithm, settings.algorithms[(k / 2) % 2]);
-        EXPECT_EQ(p.implementation,
-                  core::implementationsOf(settings.implementations, int(size) + 1)[k % 2]);
+        EXPECT_TRUE(seen.emplace(p.elements, p.algorithm, p.implementation).second);
+        if (size == 0) {
+            EXPECT_EQ(p.algorithm, settings.algorithms[k / 2]);
+            EXPECT_EQ(p.implementation, core::implementationsOf(settings.implementations)[k % 2]);
+        }
         EXPECT_EQ(p.runs, 3);
         EXPECT_FALSE(p.skipped);
         EXPECT_EQ(p.failedRuns, 0);
@@ -127,6 +132,40 @@ TEST(GrowthSweepTest, PointsBeyondTheBudgetAreSkippedWithTheirPrediction)
     EXPECT_EQ(result.records.size(), 2u * 2 * 3);
 }
 
+// On a clock that charges every run one second: the first size is measured whole; at the next
+// the cheaper series goes first although listed second, ends at the budget with its runs so
+// far, and the dearer one is left out there and beyond, as is everything after the budget.
+TEST(GrowthSweepTest, CheapestPointsGoFirstAndTheBudgetEndsAPointInItsRuns)
+{
+    core::GrowthSettings settings = smallSweep();
+    settings.sizes = {200, 2000, 20000};
+    settings.algorithms = {Algorithm::Bubble, Algorithm::Quick};
+    settings.implementations = core::ImplementationChoice::Textbook;
+    settings.count = false;
+    settings.budgetNs = 7.5e9;
+    std::atomic<bool> cancel{false};
+    int done = 0;
+    const core::GrowthResult result = core::measureGrowth(
+        settings, cancel, [&](int d, int) { done = d; }, [&] { return done * 1e9; });
+
+    ASSERT_EQ(result.points.size(), 6u);
+    const auto point = [&](std::size_t k) {
+        const core::GrowthPoint& p = result.points[k];
+        return std::tuple(p.algorithm, p.elements, p.runs, p.skipped);
+    };
+    EXPECT_EQ(point(0), std::tuple(Algorithm::Bubble, 200, 3, false));
+    EXPECT_EQ(point(1), std::tuple(Algorithm::Quick, 200, 3, false));
+    EXPECT_EQ(point(2), std::tuple(Algorithm::Quick, 2000, 2, false));
+    EXPECT_EQ(point(3), std::tuple(Algorithm::Bubble, 2000, 0, true));
+    EXPECT_EQ(result.points[3].predictedNs > result.points[2].predictedNs, true);
+    for (std::size_t k = 4; k < 6; ++k) {
+        EXPECT_EQ(result.points[k].elements, 20000);
+        EXPECT_TRUE(result.points[k].skipped);
+    }
+    EXPECT_EQ(result.records.size(), 8u);
+    EXPECT_EQ(done, core::growthRunCount(settings));
+}
+
 // A cancel lets the run in progress end and starts none after it.
 TEST(GrowthSweepTest, CancelStopsAfterTheRunInProgress)
 {
@@ -136,8 +175,8 @@ TEST(GrowthSweepTest, CancelStopsAfterTheRunInProgress)
         if (done == 7)
             cancel = true;
     });
-    // Quick-Sort's three timed runs in each implementation, then its first counted run.
-    EXPECT_EQ(result.records.size(), 6u);
+    // Quick-Sort's three timed runs in each implementation, then Bubble-Sort's first.
+    EXPECT_EQ(result.records.size(), 7u);
     EXPECT_EQ(result.points.size(), 2u);
 }
 
