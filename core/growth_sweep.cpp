@@ -41,14 +41,22 @@ int growthRunCount(const GrowthSettings& settings)
 }
 
 std::vector<SizePoint> growthSeries(std::span<const GrowthPoint> points, Algorithm algorithm,
-                                    Implementation implementation, bool comparisons)
+                                    Implementation implementation, GrowthQuantity quantity)
 {
     std::vector<SizePoint> series;
-    for (const GrowthPoint& p : points)
-        if (p.algorithm == algorithm && p.implementation == implementation && p.runs > 0 &&
-            (!comparisons || p.medianComparisons > 0))
-            series.push_back(
-                {p.elements, comparisons ? double(p.medianComparisons) : double(p.medianNs)});
+    for (const GrowthPoint& p : points) {
+        if (p.algorithm != algorithm || p.implementation != implementation || p.runs == 0)
+            continue;
+        const double value = quantity == GrowthQuantity::Comparisons ? double(p.medianComparisons)
+                             : quantity == GrowthQuantity::Exchanges ? double(p.medianExchanges)
+                                                                     : double(p.medianNs);
+        if (quantity == GrowthQuantity::Duration || value > 0)
+            series.push_back({p.elements, value});
+    }
+    // Smallest first, whatever order the sizes' points were measured in.
+    std::stable_sort(series.begin(), series.end(), [](const SizePoint& x, const SizePoint& y) {
+        return x.elements < y.elements;
+    });
     return series;
 }
 

@@ -79,9 +79,14 @@ GrowthResult measureGrowth(const GrowthSettings& settings, const std::atomic<boo
                            const std::function<void(int done, int total)>& progress = {},
                            const std::function<double()>& elapsedNs = {});
 
-// The measured medians of one algorithm in one implementation over the sizes: durations, or
-// the comparisons per run where they were counted.
+// What a series of growth points shows: the median duration, or the median comparisons or
+// exchanges of a counted run.
+enum class GrowthQuantity { Duration, Comparisons, Exchanges };
+
+// The measured medians of one algorithm in one implementation over the sizes, of the sizes
+// where the quantity was measured (a count of 0 was not counted).
 std::vector<SizePoint> growthSeries(std::span<const GrowthPoint> points, Algorithm algorithm,
-                                    Implementation implementation, bool comparisons = false);
+                                    Implementation implementation,
+                                    GrowthQuantity quantity = GrowthQuantity::Duration);
 
 } // namespace core

@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
+#include <span>
 #include <utility>
 
 namespace {
@@ -154,6 +156,37 @@ QString rowCaptionFor(core::Algorithm algorithm, core::Implementation implementa
     if (measured == core::ImplementationChoice::Optimised)
         return caption(algorithm);
     return QStringLiteral("%1 (%2)").arg(caption(algorithm), caption(implementation));
+}
+
+// One series' points, smallest size first (a sweep measures a size's points cheapest first).
+std::vector<core::GrowthPoint> pointsBySize(std::span<const core::GrowthPoint> points,
+                                            core::Algorithm algorithm,
+                                            core::Implementation implementation)
+{
+    std::vector<core::GrowthPoint> series;
+    std::copy_if(points.begin(), points.end(), std::back_inserter(series),
+                 [&](const core::GrowthPoint& p) {
+                     return p.algorithm == algorithm && p.implementation == implementation;
+                 });
+    std::stable_sort(series.begin(), series.end(),
+                     [](const auto& x, const auto& y) { return x.elements < y.elements; });
+    return series;
+}
+
+// An algorithm's counts over the sizes: the same for both implementations, so from the one
+// measured at the most sizes (either may have been left out where the other was not).
+std::vector<core::SizePoint> countSeries(std::span<const core::GrowthPoint> points,
+                                         core::Algorithm algorithm, core::GrowthQuantity quantity)
+{
+    std::vector<core::SizePoint> longest;
+    for (const core::Implementation implementation :
+         {core::Implementation::Optimised, core::Implementation::Textbook}) {
+        std::vector<core::SizePoint> series =
+            core::growthSeries(points, algorithm, implementation, quantity);
+        if (series.size() > longest.size())
+            longest = std::move(series);
+    }
+    return longest;
 }
 
 } // namespace
@@ -486,18 +519,20 @@ void ComparisonDialog::showGrowth()
                           implementation == core::Implementation::Textbook,
                           core::growthSeries(m_growth.points, info.algorithm, implementation)});
         if (m_growthSettings.count)
-            counts.append({caption(info.algorithm), colour, false,
-                           core::growthSeries(m_growth.points, info.algorithm,
-                                              implementations.front(), true)});
+            counts.append(
+                {caption(info.algorithm), colour, false,
+                 countSeries(m_growth.points, info.algorithm, core::GrowthQuantity::Comparisons)});
     }
     m_growthChart->setLines(lines);
     m_growthCountChart->setLines(counts);
     fillGrowthTable();
 
     int skipped = 0;
+    int cutShort = 0;
     int failed = 0;
     for (const core::GrowthPoint& p : m_growth.points) {
         skipped += p.skipped ? 1 : 0;
+        cutShort += !p.skipped && p.runs < m_growthSettings.runs ? 1 : 0;
         failed += p.failedRuns;
     }
     const bool complete = m_growth.points.size() ==
@@ -508,6 +543,8 @@ void ComparisonDialog::showGrowth()
         text += tr(", %1 ausgelassen (Zeitbudget %2, siehe Tabelle)")
                     .arg(skipped)
                     .arg(secondsText(qint64(m_growthSettings.budgetNs / 1e6)));
+    if (cutShort > 0)
+        text += tr(", %1 nach einem Teil der Läufe beendet").arg(cutShort);
     if (failed > 0)
         text += tr(", %1 Läufe mit fehlgeschlagener Prüfung").arg(failed);
     m_growthStatus->setText(text + QStringLiteral("."));
@@ -518,8 +555,9 @@ void ComparisonDialog::showGrowth()
 
 void ComparisonDialog::fillGrowthTable()
 {
-    // A row per line of the durations' chart: its local exponent per interval of sizes, and
-    // the sizes left out with their predicted time.
+    // A row per line of the durations' chart, and with counting two more per algorithm for its
+    // comparisons and exchanges: the local exponent per interval of sizes, and what was left
+    // out (sizes with their predicted time, runs the budget cut short, sizes not counted).
     const std::vector<core::Implementation> implementations =
         core::implementationsOf(m_growthSettings.implementations);
     QStringList headers{tr("Algorithmus")};
@@ -531,41 +569,73 @@ void ComparisonDialog::fillGrowthTable()
     m_growthTable->clear();
     m_growthTable->setColumnCount(int(headers.size()));
     m_growthTable->setHorizontalHeaderLabels(headers);
-    m_growthTable->setRowCount(
-        m_growth.points.empty() ? 0 : core::AlgorithmCount * int(implementations.size()));
+    const int rowsPerAlgorithm = int(implementations.size()) + (m_growthSettings.count ? 2 : 0);
+    m_growthTable->setRowCount(m_growth.points.empty() ? 0
+                                                       : core::AlgorithmCount * rowsPerAlgorithm);
     if (m_growth.points.empty())
         return;
     int r = 0;
-    for (const core::AlgorithmInfo& info : core::Algorithms)
+    const auto addRow = [&](const QString& rowCaption, const std::vector<core::SizePoint>& series,
+                            const QStringList& left) {
+        const auto set = [&](int column, const QString& text, Qt::Alignment alignment) {
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(alignment | Qt::AlignVCenter);
+            m_growthTable->setItem(r, column, item);
+        };
+        set(0, rowCaption, Qt::AlignLeft);
+        const std::vector<core::LocalGrowth> growth = core::localExponents(series);
+        for (std::size_t k = 1; k < std::size(GrowthSizes); ++k) {
+            const auto it = std::find_if(growth.begin(), growth.end(), [&](const auto& g) {
+                return g.from == GrowthSizes[k - 1] && g.to == GrowthSizes[k];
+            });
+            set(int(k),
+                it == growth.end() ? QStringLiteral("–")
+                                   : german_numbers::significant(it->exponent, 2),
+                Qt::AlignRight);
+        }
+        set(int(headers.size()) - 1, left.join(QStringLiteral("; ")), Qt::AlignLeft);
+        ++r;
+    };
+    for (const core::AlgorithmInfo& info : core::Algorithms) {
         for (const core::Implementation implementation : implementations) {
-            const auto set = [&](int column, const QString& text, Qt::Alignment alignment) {
-                auto* item = new QTableWidgetItem(text);
-                item->setTextAlignment(alignment | Qt::AlignVCenter);
-                m_growthTable->setItem(r, column, item);
-            };
-            set(0, rowCaptionFor(info.algorithm, implementation, m_growthSettings.implementations),
-                Qt::AlignLeft);
-            const std::vector<core::LocalGrowth> growth = core::localExponents(
-                core::growthSeries(m_growth.points, info.algorithm, implementation));
-            for (std::size_t k = 1; k < std::size(GrowthSizes); ++k) {
-                const auto it = std::find_if(growth.begin(), growth.end(), [&](const auto& g) {
-                    return g.from == GrowthSizes[k - 1] && g.to == GrowthSizes[k];
-                });
-                set(int(k),
-                    it == growth.end() ? QStringLiteral("–")
-                                       : german_numbers::significant(it->exponent, 2),
-                    Qt::AlignRight);
-            }
             QStringList left;
-            for (const core::GrowthPoint& p : m_growth.points)
-                if (p.skipped && p.algorithm == info.algorithm &&
-                    p.implementation == implementation)
+            for (const core::GrowthPoint& p :
+                 pointsBySize(m_growth.points, info.algorithm, implementation))
+                if (p.skipped)
                     left << tr("%1: geschätzt %2")
                                 .arg(german_numbers::integer(std::uint64_t(p.elements)),
                                      durationText(std::int64_t(p.predictedNs)));
-            set(int(headers.size()) - 1, left.join(QStringLiteral("; ")), Qt::AlignLeft);
-            ++r;
+                else if (p.runs < m_growthSettings.runs)
+                    left << tr("%1: %2 von %3 Läufen")
+                                .arg(german_numbers::integer(std::uint64_t(p.elements)),
+                                     german_numbers::integer(
+                                         std::uint64_t(m_growthSettings.runs - p.runs)),
+                                     german_numbers::integer(std::uint64_t(m_growthSettings.runs)));
+            addRow(rowCaptionFor(info.algorithm, implementation, m_growthSettings.implementations),
+                   core::growthSeries(m_growth.points, info.algorithm, implementation), left);
         }
+        if (!m_growthSettings.count)
+            continue;
+        // Sizes timed but not counted: the budget did not reach their counting runs.
+        const std::vector<core::SizePoint> comparisons =
+            countSeries(m_growth.points, info.algorithm, core::GrowthQuantity::Comparisons);
+        QStringList uncounted;
+        for (const int n : GrowthSizes) {
+            const bool timed = std::any_of(
+                m_growth.points.begin(), m_growth.points.end(), [&](const core::GrowthPoint& p) {
+                    return p.algorithm == info.algorithm && p.elements == n && p.runs > 0;
+                });
+            const bool counted =
+                std::any_of(comparisons.begin(), comparisons.end(),
+                            [&](const core::SizePoint& p) { return p.elements == n; });
+            if (timed && !counted)
+                uncounted << tr("%1: nicht gezählt").arg(german_numbers::integer(std::uint64_t(n)));
+        }
+        addRow(tr("%1: Vergleiche").arg(caption(info.algorithm)), comparisons, uncounted);
+        addRow(tr("%1: Vertauschungen").arg(caption(info.algorithm)),
+               countSeries(m_growth.points, info.algorithm, core::GrowthQuantity::Exchanges),
+               uncounted);
+    }
 }
 
 void ComparisonDialog::resizeEvent(QResizeEvent* event)
@@ -860,11 +930,54 @@ void ComparisonDialog::saveRuns()
                             QStringLiteral("vergleich"), runs, m_recordsCounted);
 }
 
+QString ComparisonDialog::growthLeftOutText() const
+{
+    QStringList series;
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        for (const core::Implementation implementation :
+             core::implementationsOf(m_growthSettings.implementations)) {
+            QStringList sizes;
+            for (const core::GrowthPoint& p :
+                 pointsBySize(m_growth.points, info.algorithm, implementation)) {
+                const QString n = german_numbers::integer(std::uint64_t(p.elements));
+                if (p.skipped)
+                    sizes << tr("%1 (geschätzt %2)")
+                                 .arg(n, durationText(std::int64_t(p.predictedNs)));
+                else if (p.runs < m_growthSettings.runs)
+                    sizes << tr("%1 (nur %2 von %3 Läufen)")
+                                 .arg(
+                                     n, german_numbers::integer(std::uint64_t(p.runs)),
+                                     german_numbers::integer(std::uint64_t(m_growthSettings.runs)));
+            }
+            if (!sizes.isEmpty())
+                series << rowCaptionFor(info.algorithm, implementation,
+                                        m_growthSettings.implementations) +
+                              QStringLiteral(" ") + sizes.join(QStringLiteral(", "));
+        }
+    if (series.isEmpty())
+        return {};
+    return tr("Ausgelassen (Zeitbudget %1): %2.")
+        .arg(secondsText(qint64(m_growthSettings.budgetNs / 1e6)),
+             series.join(QStringLiteral("; ")));
+}
+
+int ComparisonDialog::growthNoteHeight(int width) const
+{
+    const QString note = growthLeftOutText();
+    if (note.isEmpty())
+        return 0;
+    return QFontMetrics(font())
+               .boundingRect(QRect(0, 0, width - 16, 10000), Qt::TextWordWrap, note)
+               .height() +
+           8;
+}
+
 QSize ComparisonDialog::pictureSize() const
 {
-    if (growthShown())
-        return {GrowthPicture.width() * (m_growthSettings.count ? 2 : 1),
-                PictureHeading + GrowthPicture.height()};
+    if (growthShown()) {
+        const int width = GrowthPicture.width() * (m_growthSettings.count ? 2 : 1);
+        return {width, PictureHeading + GrowthPicture.height() + growthNoteHeight(width)};
+    }
     const int width = DurationPicture.width() + (m_recordsCounted ? CountPicture.width() : 0);
     return {width, PictureHeading + DurationPicture.height()};
 }
@@ -898,6 +1011,11 @@ void ComparisonDialog::paintPicture(QPainter& painter) const
         if (m_growthSettings.count)
             m_growthCountChart->paint(
                 painter, QRect(QPoint(GrowthPicture.width(), PictureHeading), GrowthPicture));
+        // What the charts do not show, and why, goes with them into the picture.
+        const int top = PictureHeading + GrowthPicture.height();
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(8, top + 4, size.width() - 16, size.height() - top - 4),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, growthLeftOutText());
         return;
     }
     m_chart->paint(painter, QRect(QPoint(0, PictureHeading), DurationPicture));

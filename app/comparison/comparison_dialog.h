@@ -86,6 +86,10 @@ private:
     core::GrowthSettings nextGrowthSettings() const;
     void showGrowth();
     void fillGrowthTable();
+    // "Ausgelassen …: …", the points of the last sweep left out or cut short; empty if none.
+    QString growthLeftOutText() const;
+    // The height of the picture's note under the growth charts at the picture's width.
+    int growthNoteHeight(int width) const;
     bool growthShown() const;
     void showProgress(int done, int total);
     void showResult();

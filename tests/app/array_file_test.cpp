@@ -400,7 +400,7 @@ TEST(SeedDialogTest, TakesASeedFromTheKeyboardAndNamesAWrongOne)
 
     // An access key clicks its button after a moment, as a visible press.
     QTest::keyClick(dialog.windowHandle(), Qt::Key_L, Qt::AltModifier);
-    QTest::qWaitFor([edit] { return edit->text() == QStringLiteral("42"); });
+    EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->text() == QStringLiteral("42"); }));
     EXPECT_EQ(edit->text(), QStringLiteral("42"));
     EXPECT_EQ(QApplication::focusWidget(), edit);
     QTest::keyClick(edit, Qt::Key_Return);

@@ -14,8 +14,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -114,8 +118,82 @@ TEST_F(GrowthDialogTest, SmallBudgetNamesWhatItSkipsAndLeavesTheWindowAlone)
                     ->text()
                     .contains(QStringLiteral("%1 ausgelassen").arg(skipped)));
 
+    // The saved picture says what its lines leave out, under the chart.
+    QTemporaryDir folder;
+    answer = folder.filePath(QStringLiteral("wachstum.svg"));
+    QTest::mouseClick(button(dialog, "saveChart"), Qt::LeftButton);
+    QFile svg(answer);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString picture = QString::fromUtf8(svg.readAll());
+    EXPECT_TRUE(picture.contains(QStringLiteral("Ausgelassen (Zeitbudget "))) << "the note";
+    EXPECT_TRUE(picture.contains(QStringLiteral("): Bubble-Sort "))) << "the first series";
+    EXPECT_GT(QSvgRenderer(answer).viewBox().height(), 44 + 360) << "room for the note";
+
     closeDialog(dialog);
     testing_support::expectOnlyChanged(before, windowState(), {});
+}
+
+// Counted, in both implementations: each algorithm's rows of time are followed by rows of its
+// comparisons and exchanges with their local exponents (Bubble-Sort's comparisons grow as n^2,0
+// from 500 to 1.000), and a size timed but not counted within the budget says so.
+TEST_F(GrowthDialogTest, CountsHaveTheirOwnRowsOfExponents)
+{
+    fill(1, 0);
+    ComparisonDialog* dialog = openComparison();
+    ASSERT_NE(dialog, nullptr);
+    waitForEnd(dialog);
+    dialog->setCounting(true);
+    dialog->setImplementations(core::ImplementationChoice::Both);
+    dialog->setGrowthBudget(3);
+    QSignalSpy ended(dialog, &ComparisonDialog::growthEnded);
+    measure(dialog);
+    ASSERT_TRUE(ended.wait(120000));
+
+    const core::GrowthResult& growth = dialog->growth();
+    const auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("growthTable"));
+    ASSERT_EQ(table->rowCount(), 4 * core::AlgorithmCount);
+    for (int a = 0; a < core::AlgorithmCount; ++a) {
+        const auto algorithm = core::Algorithm(a);
+        SCOPED_TRACE(core::algorithmInfo(algorithm).name);
+        for (const auto& [offset, quantity, what] :
+             {std::tuple(2, core::GrowthQuantity::Comparisons, "Vergleiche"),
+              std::tuple(3, core::GrowthQuantity::Exchanges, "Vertauschungen")}) {
+            const int r = 4 * a + offset;
+            EXPECT_TRUE(cell(table, r, 0).endsWith(QStringLiteral(": ") + QString::fromUtf8(what)))
+                << cell(table, r, 0).toStdString();
+            std::vector<core::SizePoint> series;
+            for (const core::Implementation implementation :
+                 {core::Implementation::Optimised, core::Implementation::Textbook}) {
+                const auto some =
+                    core::growthSeries(growth.points, algorithm, implementation, quantity);
+                if (some.size() > series.size())
+                    series = some;
+            }
+            for (const core::LocalGrowth& g : core::localExponents(series))
+                EXPECT_EQ(cell(table, r, columnOf(table, g.from, g.to)),
+                          german_numbers::significant(g.exponent, 2))
+                    << what << ' ' << g.from << " → " << g.to;
+            const QString left = cell(table, r, table->columnCount() - 1);
+            for (const int n : {10, 100, 200, 500, 1000, 10000}) {
+                const bool timed = std::any_of(
+                    growth.points.begin(), growth.points.end(), [&](const core::GrowthPoint& p) {
+                        return p.algorithm == algorithm && p.elements == n && p.runs > 0;
+                    });
+                const bool counted = std::any_of(series.begin(), series.end(),
+                                                 [&](const auto& p) { return p.elements == n; });
+                if (quantity == core::GrowthQuantity::Comparisons) {
+                    EXPECT_EQ(left.contains(german_numbers::integer(std::uint64_t(n)) +
+                                            QStringLiteral(": nicht gezählt")),
+                              timed && !counted)
+                        << n << ": " << left.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cell(table, 0, 0), QStringLiteral("Bubble-Sort (optimiert)"));
+    EXPECT_EQ(cell(table, 2, 0), QStringLiteral("Bubble-Sort: Vergleiche"));
+    EXPECT_NEAR(cell(table, 2, columnOf(table, 500, 1000)).replace(u',', u'.').toDouble(), 2.0,
+                0.02);
 }
 
 // "Abbrechen" stops the sweep after the run in progress and shows what it measured; a sweep

@@ -93,7 +93,8 @@ TEST(GrowthSweepTest, MeasuresEveryPointOnTheSeedsArrays)
         EXPECT_GT(record.comparisons, 0u);
     }
     const std::vector<core::SizePoint> series =
-        core::growthSeries(result.points, Algorithm::Bubble, Implementation::Textbook, true);
+        core::growthSeries(result.points, Algorithm::Bubble, Implementation::Textbook,
+                           core::GrowthQuantity::Comparisons);
     ASSERT_EQ(series.size(), 3u);
     EXPECT_EQ(series[2].elements, 200);
     EXPECT_EQ(series[2].duration, double(medianComparisons(settings, Algorithm::Bubble, 200)));
