@@ -2,10 +2,42 @@
 
 #include "core/run_record.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace core {
+
+namespace {
+
+// Two units, the smaller left out when it is 0: "3 h 20 min", "2 d".
+std::string roughText(double nanoseconds)
+{
+    const auto both = [](std::int64_t major, const char* majorUnit, std::int64_t minor,
+                         const char* minorUnit) {
+        std::string text = std::to_string(major);
+        text += "\u00a0";
+        text += majorUnit;
+        if (minor > 0) {
+            text += ' ';
+            text += std::to_string(minor);
+            text += "\u00a0";
+            text += minorUnit;
+        }
+        return text;
+    };
+    const auto seconds = static_cast<std::int64_t>(std::llround(nanoseconds / 1e9));
+    if (seconds < 3600)
+        return both(seconds / 60, "min", seconds % 60, "s");
+    const std::int64_t minutes = (seconds + 30) / 60;
+    if (minutes < 24 * 60)
+        return both(minutes / 60, "h", minutes % 60, "min");
+    const std::int64_t hours = (minutes + 30) / 60;
+    return both(hours / 24, "d", hours % 24, "h");
+}
+
+} // namespace
 
 std::string germanNumber(double value, int decimals)
 {
@@ -19,7 +51,7 @@ std::string germanNumber(double value, int decimals)
         out += whole[k];
     }
     if (point != std::string::npos)
-        out += "," + digits.substr(point + 1);
+        out.append(",").append(digits, point + 1);
     return out;
 }
 
@@ -50,6 +82,13 @@ std::string durationText(double nanoseconds)
     const double value = nanoseconds / unit.nanoseconds;
     const int decimals = value < 9.995 ? 2 : value < 99.95 ? 1 : 0;
     return germanNumber(value, decimals) + "\u00a0" + unit.name;
+}
+
+std::string estimateText(double nanoseconds)
+{
+    if (!(nanoseconds < 60e9))
+        return nanoseconds < 1000 * 86400e9 ? roughText(nanoseconds) : "mehr als 1.000 Tage";
+    return durationText(std::max(0.0, nanoseconds));
 }
 
 std::string durationTick(double nanoseconds, DurationUnit unit)

@@ -24,6 +24,11 @@ DurationUnit durationUnit(double nanoseconds);
 // A duration with three significant digits in its own unit: "45,2 µs" (with a no-break space).
 std::string durationText(double nanoseconds);
 
+// An estimate: durationText below a minute; beyond it as a reader takes it in at a glance,
+// "12 min 5 s", "3 h 20 min", "2 d 5 h"; "mehr als 1.000 Tage" beyond that (an estimate so
+// far out says only that it will not be waited for).
+std::string estimateText(double nanoseconds);
+
 // An axis label: a round duration in the given unit, "2,5 ms".
 std::string durationTick(double nanoseconds, DurationUnit unit);
 

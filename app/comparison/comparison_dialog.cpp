@@ -101,6 +101,11 @@ QString durationText(std::int64_t nanoseconds)
     return QString::fromStdString(core::durationText(double(nanoseconds)));
 }
 
+QString estimateText(double nanoseconds)
+{
+    return QString::fromStdString(core::estimateText(nanoseconds));
+}
+
 // A control that tests and tools find by its name.
 template <class T> T* named(const char* name, const QString& text, QWidget* parent)
 {
@@ -416,6 +421,10 @@ QWidget* ComparisonDialog::createGrowthPart()
     m_growthTable->setAlternatingRowColors(true);
     m_growthTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_growthTable->horizontalHeader()->setStretchLastSection(true);
+    // What was left out is one line per row, ending in "…" where the column is too narrow (its
+    // tool tip has it whole): wrapped, it would be cut off at the row's height.
+    m_growthTable->setWordWrap(false);
+    m_growthTable->setTextElideMode(Qt::ElideRight);
     m_growthTable->verticalHeader()->hide();
     // A few rows, and scrolling: the charts need the height more.
     m_growthTable->setMaximumHeight(m_growthTable->horizontalHeader()->sizeHint().height() +
@@ -580,6 +589,7 @@ void ComparisonDialog::fillGrowthTable()
         const auto set = [&](int column, const QString& text, Qt::Alignment alignment) {
             auto* item = new QTableWidgetItem(text);
             item->setTextAlignment(alignment | Qt::AlignVCenter);
+            item->setToolTip(column + 1 == m_growthTable->columnCount() ? text : QString());
             m_growthTable->setItem(r, column, item);
         };
         set(0, rowCaption, Qt::AlignLeft);
@@ -604,7 +614,7 @@ void ComparisonDialog::fillGrowthTable()
                 if (p.skipped)
                     left << tr("%1: geschätzt %2")
                                 .arg(german_numbers::integer(std::uint64_t(p.elements)),
-                                     durationText(std::int64_t(p.predictedNs)));
+                                     estimateText(p.predictedNs));
                 else if (p.runs < m_growthSettings.runs)
                     left << tr("%1: %2 von %3 Läufen")
                                 .arg(german_numbers::integer(std::uint64_t(p.elements)),
@@ -941,8 +951,7 @@ QString ComparisonDialog::growthLeftOutText() const
                  pointsBySize(m_growth.points, info.algorithm, implementation)) {
                 const QString n = german_numbers::integer(std::uint64_t(p.elements));
                 if (p.skipped)
-                    sizes << tr("%1 (geschätzt %2)")
-                                 .arg(n, durationText(std::int64_t(p.predictedNs)));
+                    sizes << tr("%1 (geschätzt %2)").arg(n, estimateText(p.predictedNs));
                 else if (p.runs < m_growthSettings.runs)
                     sizes << tr("%1 (nur %2 von %3 Läufen)")
                                  .arg(

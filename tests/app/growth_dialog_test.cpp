@@ -103,10 +103,10 @@ TEST_F(GrowthDialogTest, SmallBudgetNamesWhatItSkipsAndLeavesTheWindowAlone)
         for (const core::GrowthPoint& p : growth.points)
             if (p.algorithm == algorithm && p.skipped) {
                 ++skipped;
-                EXPECT_TRUE(left.contains(german_numbers::integer(std::uint64_t(p.elements)) +
-                                          QStringLiteral(": geschätzt ") +
-                                          QString::fromStdString(core::durationText(
-                                              double(std::int64_t(p.predictedNs))))))
+                EXPECT_TRUE(
+                    left.contains(german_numbers::integer(std::uint64_t(p.elements)) +
+                                  QStringLiteral(": geschätzt ") +
+                                  QString::fromStdString(core::estimateText(p.predictedNs))))
                     << left.toStdString();
             }
         if (algorithm == core::Algorithm::Bubble) {
