@@ -194,6 +194,25 @@ std::vector<core::SizePoint> countSeries(std::span<const core::GrowthPoint> poin
     return longest;
 }
 
+// The sizes at which an algorithm was timed but not counted: the budget did not reach their
+// counting runs.
+std::vector<int> uncountedSizes(std::span<const core::GrowthPoint> points,
+                                core::Algorithm algorithm)
+{
+    const std::vector<core::SizePoint> counted =
+        countSeries(points, algorithm, core::GrowthQuantity::Comparisons);
+    std::vector<int> sizes;
+    for (const int n : GrowthSizes) {
+        const bool timed = std::any_of(points.begin(), points.end(), [&](const auto& p) {
+            return p.algorithm == algorithm && p.elements == n && p.runs > 0;
+        });
+        if (timed && std::none_of(counted.begin(), counted.end(),
+                                  [&](const auto& p) { return p.elements == n; }))
+            sizes.push_back(n);
+    }
+    return sizes;
+}
+
 } // namespace
 
 ComparisonDialog::ComparisonDialog(const core::ArrayTable& table, core::ComparisonSettings settings,
@@ -626,22 +645,12 @@ void ComparisonDialog::fillGrowthTable()
         }
         if (!m_growthSettings.count)
             continue;
-        // Sizes timed but not counted: the budget did not reach their counting runs.
-        const std::vector<core::SizePoint> comparisons =
-            countSeries(m_growth.points, info.algorithm, core::GrowthQuantity::Comparisons);
         QStringList uncounted;
-        for (const int n : GrowthSizes) {
-            const bool timed = std::any_of(
-                m_growth.points.begin(), m_growth.points.end(), [&](const core::GrowthPoint& p) {
-                    return p.algorithm == info.algorithm && p.elements == n && p.runs > 0;
-                });
-            const bool counted =
-                std::any_of(comparisons.begin(), comparisons.end(),
-                            [&](const core::SizePoint& p) { return p.elements == n; });
-            if (timed && !counted)
-                uncounted << tr("%1: nicht gezählt").arg(german_numbers::integer(std::uint64_t(n)));
-        }
-        addRow(tr("%1: Vergleiche").arg(caption(info.algorithm)), comparisons, uncounted);
+        for (const int n : uncountedSizes(m_growth.points, info.algorithm))
+            uncounted << tr("%1: nicht gezählt").arg(german_numbers::integer(std::uint64_t(n)));
+        addRow(tr("%1: Vergleiche").arg(caption(info.algorithm)),
+               countSeries(m_growth.points, info.algorithm, core::GrowthQuantity::Comparisons),
+               uncounted);
         addRow(tr("%1: Vertauschungen").arg(caption(info.algorithm)),
                countSeries(m_growth.points, info.algorithm, core::GrowthQuantity::Exchanges),
                uncounted);
@@ -963,11 +972,24 @@ QString ComparisonDialog::growthLeftOutText() const
                                         m_growthSettings.implementations) +
                               QStringLiteral(" ") + sizes.join(QStringLiteral(", "));
         }
-    if (series.isEmpty())
-        return {};
-    return tr("Ausgelassen (Zeitbudget %1): %2.")
-        .arg(secondsText(qint64(m_growthSettings.budgetNs / 1e6)),
-             series.join(QStringLiteral("; ")));
+    QStringList uncounted;
+    if (m_growthSettings.count)
+        for (const core::AlgorithmInfo& info : core::Algorithms) {
+            QStringList sizes;
+            for (const int n : uncountedSizes(m_growth.points, info.algorithm))
+                sizes << german_numbers::integer(std::uint64_t(n));
+            if (!sizes.isEmpty())
+                uncounted << caption(info.algorithm) + QStringLiteral(" ") +
+                                 sizes.join(QStringLiteral(", "));
+        }
+    QStringList note;
+    if (!series.isEmpty())
+        note << tr("Ausgelassen (Zeitbudget %1): %2.")
+                    .arg(secondsText(qint64(m_growthSettings.budgetNs / 1e6)),
+                         series.join(QStringLiteral("; ")));
+    if (!uncounted.isEmpty())
+        note << tr("Nicht gezählt: %1.").arg(uncounted.join(QStringLiteral("; ")));
+    return note.join(QStringLiteral(" "));
 }
 
 int ComparisonDialog::growthNoteHeight(int width) const

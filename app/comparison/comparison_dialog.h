@@ -86,7 +86,8 @@ private:
     core::GrowthSettings nextGrowthSettings() const;
     void showGrowth();
     void fillGrowthTable();
-    // "Ausgelassen …: …", the points of the last sweep left out or cut short; empty if none.
+    // "Ausgelassen …: …. Nicht gezählt: …", the points of the last sweep left out or cut
+    // short and the sizes not counted; empty if none.
     QString growthLeftOutText() const;
     // The height of the picture's note under the growth charts at the picture's width.
     int growthNoteHeight(int width) const;
