@@ -107,35 +107,52 @@ private:
     int m_next = 1;
 };
 
-// The predicted duration of an algorithm's runs at size n when it exceeds the time limit, or
-// when the algorithm was left out at a smaller size already; nothing when it may run.
-std::optional<double> overBudget(const BatchResult& result, core::PresortMode presort, int n,
-                                 core::Algorithm algorithm, Implementation implementation,
-                                 bool counting)
+// The estimate of a job at size n when it exceeds the time limit, or when the job was left out
+// at a smaller size already; nothing when it may run.
+std::optional<double> overLimit(const Options& options, std::optional<double> estimate,
+                                bool leftOutBelow)
 {
-    const Options& options = result.options;
     if (options.timeLimitSeconds <= 0)
         return std::nullopt;
-    std::vector<SizePoint> timed;
-    std::vector<SizePoint> counted;
-    for (const AlgorithmSummary& s : result.summaries)
-        if (s.presort == presort && s.algorithm == algorithm &&
-            s.implementation == implementation) {
-            timed.push_back({s.elements, double(s.durations.median)});
-            if (s.countDuration > 0)
-                counted.push_back({s.elements, s.countDuration});
-        }
-    const std::optional<double> estimate = predictJob(timed, counted, n, options.runs, counting);
-    const bool leftOutBelow =
-        std::any_of(result.skipped.begin(), result.skipped.end(), [&](const Skipped& s) {
-            return s.presort == presort && s.algorithm == algorithm &&
-                   s.implementation == implementation && s.elements < n;
-        });
     if (leftOutBelow)
         return estimate.value_or(0);
     if (estimate && *estimate > double(options.timeLimitSeconds) * 1e9)
         return estimate;
     return std::nullopt;
+}
+
+// The predicted duration of an algorithm's timed runs in one implementation at size n when it
+// exceeds the time limit (see overLimit).
+std::optional<double> timingOverLimit(const BatchResult& result, core::PresortMode presort, int n,
+                                      core::Algorithm algorithm, Implementation implementation)
+{
+    std::vector<SizePoint> timed;
+    for (const AlgorithmSummary& s : result.summaries)
+        if (s.presort == presort && s.algorithm == algorithm && s.implementation == implementation)
+            timed.push_back({s.elements, double(s.durations.median)});
+    const bool leftOutBelow =
+        std::any_of(result.skipped.begin(), result.skipped.end(), [&](const Skipped& s) {
+            return s.presort == presort && s.algorithm == algorithm &&
+                   s.implementation == implementation && s.elements < n;
+        });
+    return overLimit(result.options, predictTiming(timed, n, result.options.runs), leftOutBelow);
+}
+
+// The predicted duration of an algorithm's counting runs at size n when it exceeds the time
+// limit (see overLimit).
+std::optional<double> countingOverLimit(const BatchResult& result, core::PresortMode presort, int n,
+                                        core::Algorithm algorithm)
+{
+    std::vector<SizePoint> counted;
+    for (const AlgorithmSummary& s : result.summaries)
+        if (s.presort == presort && s.algorithm == algorithm && s.countDuration > 0)
+            counted.push_back({s.elements, s.countDuration});
+    const bool leftOutBelow =
+        std::any_of(result.uncounted.begin(), result.uncounted.end(), [&](const Uncounted& u) {
+            return u.presort == presort && u.algorithm == algorithm && u.elements < n;
+        });
+    return overLimit(result.options, predictCounting(counted, n, result.options.runs),
+                     leftOutBelow);
 }
 
 } // namespace
@@ -176,19 +193,17 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                 // Each algorithm's own, so that the memory one tab's workspace takes at a
                 // large size is given back before the next tab fills its own.
                 core::SortWorkspace workspace;
-                // Where the counted runs of the first implementation measured are, for the
-                // others.
-                std::optional<std::size_t> counted;
-                for (std::size_t impl = 0; impl < options.implementations.size(); ++impl) {
-                    const Implementation implementation = options.implementations[impl];
-                    const bool counting = options.count && !counted;
+                // The first record and the summary of each implementation measured, for the
+                // counts.
+                std::vector<std::pair<std::size_t, std::size_t>> measured;
+                for (const Implementation implementation : options.implementations) {
                     if (const std::optional<double> estimate =
-                            overBudget(result, presort, n, algorithm, implementation, counting)) {
+                            timingOverLimit(result, presort, n, algorithm, implementation)) {
                         const Skipped skipped{presort, n, algorithm, implementation, *estimate};
                         result.skipped.push_back(skipped);
                         if (hooks.skip)
                             hooks.skip(skipped);
-                        done += runs * (counting ? 2 : 1);
+                        done += runs;
                         continue;
                     }
                     source.restart();
@@ -233,46 +248,61 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                     summary.lowerQuartile = core::quantile(sorted, 0.25);
                     summary.upperQuartile = core::quantile(sorted, 0.75);
 
-                    // Counted after all timed runs of the algorithm, on the arrays drawn
-                    // afresh, so that the timed runs follow each other just as without
-                    // counting.
-                    if (options.count) {
-                        source.restart();
-                        for (int r = 1; r <= runs; ++r) {
-                            const auto k = static_cast<std::size_t>(r - 1);
-                            RunRecord& record = result.records[first + k];
-                            if (counting) {
-                                source.next(array.data(), expected.data());
-                                core::OperationCounter counter;
-                                const auto begin = std::chrono::steady_clock::now();
-                                core::sortRun(algorithm, array.data(), n, workspace, counter);
-                                std::int64_t ns =
-                                    std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::steady_clock::now() - begin)
-                                        .count();
-                                if (hooks.duration)
-                                    ns = hooks.duration(record, true, ns);
-                                countDurations[k] = ns;
-                                record.comparisons = counter.comparisons;
-                                record.exchanges = counter.exchanges;
-                                if (hooks.progress)
-                                    hooks.progress(++done, total, record);
-                            } else {
-                                record.comparisons = result.records[*counted + k].comparisons;
-                                record.exchanges = result.records[*counted + k].exchanges;
-                            }
-                            comparisons[k] = record.comparisons;
-                            exchanges[k] = record.exchanges;
-                        }
-                        summary.comparisons = median(comparisons);
-                        summary.exchanges = median(exchanges);
-                        if (counting) {
-                            summary.countDuration = median(countDurations);
-                            counted = first;
-                        }
-                    }
+                    measured.emplace_back(first, result.summaries.size());
                     result.summaries.push_back(summary);
                 }
+                if (!options.count)
+                    continue;
+                if (measured.empty()) {
+                    done += runs;
+                    continue;
+                }
+                if (const std::optional<double> estimate =
+                        countingOverLimit(result, presort, n, algorithm)) {
+                    const Uncounted uncounted{presort, n, algorithm, *estimate};
+                    result.uncounted.push_back(uncounted);
+                    if (hooks.skipCounting)
+                        hooks.skipCounting(uncounted);
+                    for (const auto& m : measured)
+                        for (int r = 0; r < runs; ++r)
+                            result.records[m.first + static_cast<std::size_t>(r)].counted = false;
+                    done += runs;
+                    continue;
+                }
+                // Counted once after the timed runs of every implementation, on the arrays
+                // drawn afresh, so that the timed runs follow each other just as without
+                // counting: the counts are the definition's whichever implementation is timed.
+                source.restart();
+                for (int r = 1; r <= runs; ++r) {
+                    const auto k = static_cast<std::size_t>(r - 1);
+                    source.next(array.data(), expected.data());
+                    core::OperationCounter counter;
+                    const auto begin = std::chrono::steady_clock::now();
+                    core::sortRun(algorithm, array.data(), n, workspace, counter);
+                    std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now() - begin)
+                                          .count();
+                    RunRecord* record = nullptr;
+                    for (const auto& m : measured) {
+                        record = &result.records[m.first + k];
+                        record->comparisons = counter.comparisons;
+                        record->exchanges = counter.exchanges;
+                    }
+                    if (hooks.duration)
+                        ns = hooks.duration(*record, true, ns);
+                    countDurations[k] = ns;
+                    comparisons[k] = counter.comparisons;
+                    exchanges[k] = counter.exchanges;
+                    if (hooks.progress)
+                        hooks.progress(++done, total, *record);
+                }
+                for (const auto& m : measured) {
+                    AlgorithmSummary& summary = result.summaries[m.second];
+                    summary.comparisons = median(comparisons);
+                    summary.exchanges = median(exchanges);
+                    summary.counted = true;
+                }
+                result.summaries[measured.front().second].countDuration = median(countDurations);
             }
         }
     }
@@ -288,8 +318,10 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                     if (const AlgorithmSummary* s =
                             result.summary(presort, n, algorithm, implementation)) {
                         points.push_back({n, double(s->durations.median)});
-                        comparisons.push_back({n, s->comparisons});
-                        exchanges.push_back({n, s->exchanges});
+                        if (s->counted) {
+                            comparisons.push_back({n, s->comparisons});
+                            exchanges.push_back({n, s->exchanges});
+                        }
                     }
                 const std::optional<double> k = growthExponent(points);
                 if (!k)
