@@ -666,8 +666,9 @@ std::string leftOutNote(const BatchResult& result, core::PresortMode presort)
                      : k + 1 == sizes.size() ? " und "
                                              : ", ") +
                     germanNumber(sizes[k], 0);
-        items.push_back(series + " bei " + list + " Elementen " + what + ", geschätzt " +
-                        roughDuration(estimate) + " bei " + germanNumber(sizes.front(), 0));
+        items.push_back(series + ": " + what + " bei " + list + " Elementen (geschätzt " +
+                        roughDuration(estimate) +
+                        (sizes.size() > 1 ? " bei " + germanNumber(sizes.front(), 0) : "") + ")");
     };
     for (const core::Algorithm algorithm : result.algorithms()) {
         for (const Implementation implementation : options.implementations) {
@@ -697,7 +698,7 @@ std::string leftOutNote(const BatchResult& result, core::PresortMode presort)
                 sizes.push_back(u.elements);
             }
         std::sort(sizes.begin(), sizes.end());
-        item(caption(algorithm), sizes, estimate, "gemessen, aber nicht gezählt");
+        item(caption(algorithm), sizes, estimate, "gemessen, nicht gezählt");
     }
     if (items.empty())
         return {};
