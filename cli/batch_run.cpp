@@ -1,6 +1,7 @@
 #include "cli/batch_run.h"
 
 #include "cli/growth.h"
+#include "cli/machine.h"
 #include "core/random.h"
 #include "core/shapes.h"
 #include "core/sort_counting.h"
@@ -8,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <ranges>
+#include <tuple>
 
 namespace batch {
 
@@ -107,13 +110,147 @@ private:
     int m_next = 1;
 };
 
+// The small sizes at which the runner tries an algorithm for the time limit's estimates: how
+// its work grows, and, before a size with nothing measured below it, how long its runs take.
+// A run there takes milliseconds, even a textbook Bubble-Sort's.
+constexpr int CalibrationSizes[] = {1000, 4000};
+// A size with nothing measured below it is estimated from the calibration sizes above this;
+// up to it, it is simply measured.
+constexpr int CalibrationAbove = 4 * CalibrationSizes[1];
+
+// An algorithm tried at the calibration sizes on one presort mode, once each, on arrays of
+// that size as a run 1 gets them (drawn from the seed, or the start of the first array read),
+// for the estimates alone: nothing of it is recorded.
+class Calibration
+{
+public:
+    Calibration(const Options& options, std::uint64_t seed, const RunHooks& hooks)
+        : m_options(options), m_seed(seed), m_hooks(hooks)
+    {}
+
+    // The comparisons and exchanges of one counted run per calibration size.
+    const std::vector<SizePoint>& work(core::PresortMode presort, core::Algorithm algorithm)
+    {
+        return counted(presort, algorithm).work;
+    }
+
+    // The duration of one counted run per calibration size.
+    const std::vector<SizePoint>& counting(core::PresortMode presort, core::Algorithm algorithm)
+    {
+        return counted(presort, algorithm).durations;
+    }
+
+    // The median duration of three timed runs per calibration size, after a warm-up.
+    const std::vector<SizePoint>& timing(core::PresortMode presort, core::Algorithm algorithm,
+                                         Implementation implementation)
+    {
+        const auto key = std::tuple(presort, algorithm, implementation);
+        if (const auto at = m_timed.find(key); at != m_timed.end())
+            return at->second;
+        std::vector<SizePoint>& points = m_timed[key];
+        core::SortWorkspace workspace;
+        for (const int c : CalibrationSizes) {
+            fill(presort, c);
+            core::warmUpSort(algorithm, m_input.data(), m_copy.data(), c, workspace,
+                             implementation);
+            std::vector<std::int64_t> durations;
+            for (int k = 0; k < 3; ++k) {
+                std::copy_n(m_input.begin(), c, m_copy.begin());
+                RunRecord record;
+                record.algorithm = algorithm;
+                record.presort = presort;
+                record.elements = c;
+                core::timeSortRun(record, m_copy.data(), workspace, implementation);
+                durations.push_back(m_hooks.duration
+                                        ? m_hooks.duration(record, false, record.durationNs)
+                                        : record.durationNs);
+            }
+            points.push_back({c, median(durations)});
+        }
+        return points;
+    }
+
+private:
+    struct Counted
+    {
+        std::vector<SizePoint> work;
+        std::vector<SizePoint> durations;
+    };
+
+    const Counted& counted(core::PresortMode presort, core::Algorithm algorithm)
+    {
+        const auto key = std::pair(presort, algorithm);
+        if (const auto at = m_counted.find(key); at != m_counted.end())
+            return at->second;
+        Counted& counted = m_counted[key];
+        core::SortWorkspace workspace;
+        for (const int c : CalibrationSizes) {
+            fill(presort, c);
+            std::copy_n(m_input.begin(), c, m_copy.begin());
+            core::OperationCounter counter;
+            const auto begin = std::chrono::steady_clock::now();
+            core::sortRun(algorithm, m_copy.data(), c, workspace, counter);
+            std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now() - begin)
+                                  .count();
+            RunRecord record;
+            record.algorithm = algorithm;
+            record.presort = presort;
+            record.elements = c;
+            if (m_hooks.duration)
+                ns = m_hooks.duration(record, true, ns);
+            counted.work.push_back({c, double(counter.comparisons + counter.exchanges)});
+            counted.durations.push_back({c, double(ns)});
+        }
+        return counted;
+    }
+
+    // The array of c elements a run 1 gets, in m_input.
+    void fill(core::PresortMode presort, int c)
+    {
+        const auto length = static_cast<std::size_t>(c);
+        m_input.resize(length);
+        m_copy.resize(length);
+        if (m_options.arrays) {
+            std::copy_n(m_options.arrays->array(1).begin(), c, m_input.begin());
+        } else {
+            core::Random generator(m_seed);
+            core::fillPresortArray(m_input.data(), c, presort, generator, m_copy.data());
+        }
+    }
+
+    const Options& m_options;
+    std::uint64_t m_seed;
+    const RunHooks& m_hooks;
+    std::vector<std::int32_t> m_input;
+    std::vector<std::int32_t> m_copy;
+    std::map<std::pair<core::PresortMode, core::Algorithm>, Counted> m_counted;
+    std::map<std::tuple<core::PresortMode, core::Algorithm, Implementation>, std::vector<SizePoint>>
+        m_timed;
+};
+
+// What the estimates of an algorithm at size n on one presort mode take beyond its durations:
+// how its work grows below n, from its counted runs where two sizes below n were counted, else
+// from the calibration; and the data caches.
+Foresight foresight(const BatchResult& result, core::PresortMode presort, int n,
+                    core::Algorithm algorithm, Calibration& calibration,
+                    std::span<const std::int64_t> caches)
+{
+    std::vector<SizePoint> work;
+    for (const AlgorithmSummary& s : result.summaries)
+        if (s.presort == presort && s.algorithm == algorithm && s.counted)
+            work.push_back({s.elements, s.comparisons + s.exchanges});
+    std::optional<double> exponent = core::workExponent(work, n);
+    if (!exponent && n > CalibrationSizes[1])
+        exponent = core::workExponent(calibration.work(presort, algorithm), n);
+    return {exponent, caches};
+}
+
 // The estimate of a job at size n when it exceeds the time limit, or when the job was left out
 // at a smaller size already; nothing when it may run.
 std::optional<double> overLimit(const Options& options, std::optional<double> estimate,
                                 bool leftOutBelow)
 {
-    if (options.timeLimitSeconds <= 0)
-        return std::nullopt;
     if (leftOutBelow)
         return estimate.value_or(0);
     if (estimate && *estimate > double(options.timeLimitSeconds) * 1e9)
@@ -121,37 +258,62 @@ std::optional<double> overLimit(const Options& options, std::optional<double> es
     return std::nullopt;
 }
 
+// Whether a size has nothing measured below it in points, and is large enough to be estimated
+// from the calibration sizes instead.
+bool calibrates(std::span<const SizePoint> points, int n)
+{
+    return n > CalibrationAbove &&
+           std::none_of(points.begin(), points.end(),
+                        [n](const SizePoint& p) { return p.elements < n && p.duration > 0; });
+}
+
 // The predicted duration of an algorithm's timed runs in one implementation at size n when it
 // exceeds the time limit (see overLimit).
 std::optional<double> timingOverLimit(const BatchResult& result, core::PresortMode presort, int n,
-                                      core::Algorithm algorithm, Implementation implementation)
+                                      core::Algorithm algorithm, Implementation implementation,
+                                      Calibration& calibration,
+                                      std::span<const std::int64_t> caches)
 {
+    if (result.options.timeLimitSeconds <= 0)
+        return std::nullopt;
     std::vector<SizePoint> timed;
     for (const AlgorithmSummary& s : result.summaries)
         if (s.presort == presort && s.algorithm == algorithm && s.implementation == implementation)
             timed.push_back({s.elements, double(s.durations.median)});
+    if (calibrates(timed, n))
+        timed = calibration.timing(presort, algorithm, implementation);
     const bool leftOutBelow =
         std::any_of(result.skipped.begin(), result.skipped.end(), [&](const Skipped& s) {
             return s.presort == presort && s.algorithm == algorithm &&
                    s.implementation == implementation && s.elements < n;
         });
-    return overLimit(result.options, predictTiming(timed, n, result.options.runs), leftOutBelow);
+    return overLimit(result.options,
+                     predictTiming(timed, n, result.options.runs,
+                                   foresight(result, presort, n, algorithm, calibration, caches)),
+                     leftOutBelow);
 }
 
 // The predicted duration of an algorithm's counting runs at size n when it exceeds the time
 // limit (see overLimit).
 std::optional<double> countingOverLimit(const BatchResult& result, core::PresortMode presort, int n,
-                                        core::Algorithm algorithm)
+                                        core::Algorithm algorithm, Calibration& calibration,
+                                        std::span<const std::int64_t> caches)
 {
+    if (result.options.timeLimitSeconds <= 0)
+        return std::nullopt;
     std::vector<SizePoint> counted;
     for (const AlgorithmSummary& s : result.summaries)
         if (s.presort == presort && s.algorithm == algorithm && s.countDuration > 0)
             counted.push_back({s.elements, s.countDuration});
+    if (calibrates(counted, n))
+        counted = calibration.counting(presort, algorithm);
     const bool leftOutBelow =
         std::any_of(result.uncounted.begin(), result.uncounted.end(), [&](const Uncounted& u) {
             return u.presort == presort && u.algorithm == algorithm && u.elements < n;
         });
-    return overLimit(result.options, predictCounting(counted, n, result.options.runs),
+    return overLimit(result.options,
+                     predictCounting(counted, n, result.options.runs,
+                                     foresight(result, presort, n, algorithm, calibration, caches)),
                      leftOutBelow);
 }
 
@@ -179,6 +341,14 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
     std::vector<std::uint64_t> comparisons(static_cast<std::size_t>(runs));
     std::vector<std::uint64_t> exchanges(static_cast<std::size_t>(runs));
     std::vector<std::int64_t> countDurations(static_cast<std::size_t>(runs));
+    Calibration calibration(options, seed, hooks);
+    std::vector<std::int64_t> caches;
+    if (hooks.caches) {
+        caches = *hooks.caches;
+    } else {
+        for (const DataCache& cache : readDataCaches(CacheFolder))
+            caches.push_back(cache.bytes);
+    }
     result.start = std::chrono::system_clock::now();
 
     for (const core::PresortMode presort : options.presorts) {
@@ -197,8 +367,8 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                 // counts.
                 std::vector<std::pair<std::size_t, std::size_t>> measured;
                 for (const Implementation implementation : options.implementations) {
-                    if (const std::optional<double> estimate =
-                            timingOverLimit(result, presort, n, algorithm, implementation)) {
+                    if (const std::optional<double> estimate = timingOverLimit(
+                            result, presort, n, algorithm, implementation, calibration, caches)) {
                         const Skipped skipped{presort, n, algorithm, implementation, *estimate};
                         result.skipped.push_back(skipped);
                         if (hooks.skip)
@@ -258,7 +428,7 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                     continue;
                 }
                 if (const std::optional<double> estimate =
-                        countingOverLimit(result, presort, n, algorithm)) {
+                        countingOverLimit(result, presort, n, algorithm, calibration, caches)) {
                     const Uncounted uncounted{presort, n, algorithm, *estimate};
                     result.uncounted.push_back(uncounted);
                     if (hooks.skipCounting)

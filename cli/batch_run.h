@@ -131,8 +131,13 @@ struct RunHooks
     std::function<void(const Uncounted& uncounted)> skipCounting;
     // The clock: given a run, whether it counted, and the nanoseconds measured, the nanoseconds
     // to record. Tests give durations of their own here, to try the time limit without waiting.
+    // Runs that only try an algorithm at a small size for the time limit's estimates pass
+    // through it too, with run 0.
     std::function<std::int64_t(const RunRecord& run, bool counting, std::int64_t measured)>
         duration;
+    // The sizes in bytes of the data caches the time limit's estimates take into account (see
+    // core::predictDurationAcrossCaches); this machine's when not given.
+    std::optional<std::vector<std::int64_t>> caches;
 };
 
 // Measures every combination of presort mode and size in options: takes options.arrays when
@@ -142,11 +147,13 @@ struct RunHooks
 // starting after one untimed sort of a copy of array 1 (so that its run 1 is measured like the
 // others), and checks every run. An algorithm whose runs in one implementation at a size are
 // predicted to take longer than options.timeLimitSeconds is left out there and at every larger
-// size; with counting, the counting runs have a limit of their own: counting beyond it stops
-// there and at every larger size, and the timed runs go on uncounted. The arrays are
-// drawn again for every algorithm and implementation, one at a time, so that memory holds three
-// arrays of the size (the one sorted, its expected result and scratch) besides the workspace,
-// whatever the runs.
+// size: predicted from the sizes below, or, for a large size with none below, from a few runs
+// at small sizes first, and with the growth of its counts and the machine's caches taken into
+// account (see core::predictDurationAcrossCaches). With counting, the counting runs have a limit of
+// their own: counting beyond it stops there and at every larger size, and the timed runs go on
+// uncounted. The arrays are drawn again for every algorithm and implementation, one at a time, so
+// that memory holds three arrays of the size (the one sorted, its expected result and scratch)
+// besides the workspace, whatever the runs.
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks = {});
 
 } // namespace batch

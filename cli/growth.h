@@ -3,6 +3,7 @@
 // The growth of durations over sizes lives in core, where the window's growth sweep uses it
 // too; the batch runner keeps its names.
 #include "core/growth.h"
+#include "core/growth_prediction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,15 +19,27 @@ using core::growthExponent;
 using core::localExponents;
 using core::LocalGrowth;
 using core::predictDuration;
+using core::predictDurationAcrossCaches;
 using core::SizePoint;
 using core::WorstExponent;
 
+// What the time limit's estimates know of an algorithm beyond the durations measured: how its
+// work grows (see core::workExponent) and the data caches of the machine, in bytes.
+struct Foresight
+{
+    std::optional<double> work;
+    std::span<const std::int64_t> caches;
+};
+
 // What timing one algorithm in one implementation at size n is expected to take, in the unit
 // of the durations: runs timed runs and one untimed warm-up, each predicted from timed (see
-// predictDuration). Nothing where no smaller size was measured, so nothing can be said.
-inline std::optional<double> predictTiming(std::span<const SizePoint> timed, int n, int runs)
+// core::predictDurationAcrossCaches). Nothing where no smaller size was measured, so nothing
+// can be said.
+inline std::optional<double> predictTiming(std::span<const SizePoint> timed, int n, int runs,
+                                           const Foresight& foresight = {})
 {
-    const std::optional<double> run = predictDuration(timed, n);
+    const std::optional<double> run =
+        predictDurationAcrossCaches(timed, n, foresight.work, foresight.caches);
     if (!run)
         return std::nullopt;
     return *run * double(runs + 1);
@@ -34,9 +47,11 @@ inline std::optional<double> predictTiming(std::span<const SizePoint> timed, int
 
 // What counting one algorithm's runs at size n is expected to take: runs counting runs, each
 // predicted from the counting runs' durations at smaller sizes, counted.
-inline std::optional<double> predictCounting(std::span<const SizePoint> counted, int n, int runs)
+inline std::optional<double> predictCounting(std::span<const SizePoint> counted, int n, int runs,
+                                             const Foresight& foresight = {})
 {
-    const std::optional<double> run = predictDuration(counted, n);
+    const std::optional<double> run =
+        predictDurationAcrossCaches(counted, n, foresight.work, foresight.caches);
     if (!run)
         return std::nullopt;
     return *run * double(runs);

@@ -6,10 +6,13 @@
 #include "test_folder.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <sys/resource.h>
 #include <tuple>
@@ -256,7 +259,9 @@ TEST(MeasureTest, FailedChecksAreWrittenReportedAndEndWithExitCodeOne)
 // and as every larger size once counting stopped), and left out at 2000 in each implementation
 // (two runs and a warm-up, 1.2 s). Counting charged to the first implementation timed would
 // leave it out at 500 already. Runs not counted say so with blank counts, never 0, in JSON, CSV
-// and workbook, and standard error names what was left out.
+// and workbook, and standard error names what was left out. (The real counts of a quadratic tab
+// grow a little faster than n^2 between small sizes, which may raise an estimate by up to 2 %;
+// no cache lies between the sizes.)
 TEST(TimeLimitTest, CountingAndEachImplementationHaveTheirOwnBudget)
 {
     const auto quadratic = [](Algorithm a) {
@@ -268,6 +273,7 @@ TEST(TimeLimitTest, CountingAndEachImplementationHaveTheirOwnBudget)
         const std::int64_t n = run.elements;
         return (quadratic(run.algorithm) ? n * n : n) * (counting ? 3000 : 100);
     };
+    environment.hooks.caches.emplace();
     std::vector<std::tuple<Algorithm, int, bool>> told;
     environment.hooks.skip = [&](const batch::Skipped& s) {
         told.emplace_back(s.algorithm, s.elements, false);
@@ -335,10 +341,10 @@ TEST(TimeLimitTest, CountingAndEachImplementationHaveTheirOwnBudget)
     for (const core::AlgorithmInfo& info : core::Algorithms) {
         if (!quadratic(info.algorithm))
             continue;
-        EXPECT_NEAR((uncounted[{info.name, 500}]), 1.5, 1e-6) << info.name;
-        EXPECT_NEAR((uncounted[{info.name, 1000}]), 6.0, 1e-6) << info.name;
+        EXPECT_NEAR((uncounted[{info.name, 500}]), 1.5, 0.03) << info.name;
+        EXPECT_NEAR((uncounted[{info.name, 1000}]), 6.0, 0.12) << info.name;
         for (const char* implementation : {"optimiert", "lehrbuch"})
-            EXPECT_NEAR((skipped[{info.name, implementation, 2000}]), 1.2, 1e-6) << info.name;
+            EXPECT_NEAR((skipped[{info.name, implementation, 2000}]), 1.2, 0.024) << info.name;
     }
     EXPECT_EQ(uncounted.size(), 8u);
     EXPECT_EQ(skipped.size(), 8u);
@@ -393,9 +399,109 @@ TEST(TimeLimitTest, CountingAndEachImplementationHaveTheirOwnBudget)
         EXPECT_EQ(lines[k + 1].ends_with(",ja,ja,,"), blank) << lines[k + 1];
         EXPECT_EQ(rows[k + 1][10]["value"].is_null(), blank) << k;
         EXPECT_EQ(rows[k + 1][11]["value"].is_null(), blank) << k;
-        if (!blank)
+        if (!blank) {
             EXPECT_EQ(rows[k + 1][10]["value"], r.at("vergleiche"));
+        }
     }
+}
+
+// Estimates that hold where the sizes below mislead, on a synthetic clock (two runs, one warm-up,
+// sizes 1000, 10,000 and 20,000): a clock that triples per run once an array outgrows a cache
+// of 40,000 bytes is estimated at 20,000 with the cache's step (24 s, where growth alone says
+// 12 s and the runs take 36 s), and without it where no cache lies between; a clock whose linear
+// share hides Bubble-Sort's n^2 below (n^1.74 from 1000 to 10,000) is grown with the exponent
+// of its counts (2: 13.2 s, where the runs take 12.6 s and the time's own growth says 11 s).
+TEST(TimeLimitTest, EstimatesTakeCachesAndTheGrowthOfTheCountsIntoAccount)
+{
+    using Clock = std::function<std::int64_t(std::int64_t n)>;
+    const Clock stepAtTheCache = [](std::int64_t n) {
+        return 10 * n * n * (4 * n > 40000 ? 3 : 1);
+    };
+    const Clock linearShare = [](std::int64_t n) {
+        return 10000 * n + 10 * n * n;
+    };
+    const struct
+    {
+        const char* name;
+        const char* algorithm;
+        Clock clock;
+        std::vector<std::int64_t> caches;
+        int limit;
+        std::optional<double> estimate;
+    } cases[] = {
+        {"a cache between", "quick", stepAtTheCache, {4000, 40000, 1 << 30}, 20, 24.0},
+        {"no cache between", "quick", stepAtTheCache, {4000, 1 << 30}, 20, std::nullopt},
+        {"counts grow faster", "bubble", linearShare, {}, 12, 13.2},
+    };
+    for (const auto& c : cases) {
+        batch::Environment environment;
+        environment.hooks.duration = [&](const batch::RunRecord& run, bool, std::int64_t) {
+            return c.clock(run.elements);
+        };
+        environment.hooks.caches = c.caches;
+        std::vector<std::string> args = {"sortierstatistik-batch",
+                                         "-l",
+                                         "2",
+                                         "-e",
+                                         "1000,10000,20000",
+                                         "-a",
+                                         c.algorithm,
+                                         "-s",
+                                         "1",
+                                         "-f",
+                                         "json",
+                                         "--zeitlimit",
+                                         std::to_string(c.limit)};
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(batch::runProgram(args, out, err, environment), batch::ExitOk) << c.name;
+        const nlohmann::json skipped = nlohmann::json::parse(out.str()).at("ausgelassen");
+        ASSERT_EQ(skipped.size(), c.estimate ? 1u : 0u) << c.name;
+        if (c.estimate) {
+            EXPECT_EQ(skipped[0].at("elemente"), 20000) << c.name;
+            EXPECT_NEAR(skipped[0].at("geschaetzt_s").get<double>(), *c.estimate,
+                        0.02 * *c.estimate)
+                << c.name;
+        }
+    }
+}
+
+// A large size with nothing measured below it is estimated from runs at small sizes first:
+// alone at 100,000 elements on a clock of 100 n^2 ns for the quadratic tabs (about 17 min for
+// two runs and the warm-up) they are left out without sorting a single array of that size, and
+// the others are measured.
+TEST(TimeLimitTest, ALoneLargeSizeIsEstimatedFromSmallOnes)
+{
+    const auto quadratic = [](Algorithm a) {
+        return a == Algorithm::Bubble || a == Algorithm::Minimax || a == Algorithm::Simple ||
+               a == Algorithm::Field;
+    };
+    batch::Environment environment;
+    environment.hooks.duration = [&](const batch::RunRecord& run, bool, std::int64_t) {
+        const std::int64_t n = run.elements;
+        return quadratic(run.algorithm) ? 100 * n * n : 100 * n;
+    };
+    environment.hooks.caches.emplace();
+    std::set<Algorithm> sorted;
+    environment.hooks.beforeSort = [&](const batch::RunRecord& run, std::span<const std::int32_t>) {
+        sorted.insert(run.algorithm);
+    };
+    const std::vector<std::string> args = {
+        "sortierstatistik-batch", "-l", "2", "-e", "100k", "-s", "1", "-f", "json"};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(batch::runProgram(args, out, err, environment), batch::ExitOk) << err.str();
+    const nlohmann::json doc = nlohmann::json::parse(out.str());
+    std::map<std::string, double> skipped;
+    for (const nlohmann::json& s : doc.at("ausgelassen"))
+        skipped[s.at("algorithmus")] = s.at("geschaetzt_s");
+    for (const core::AlgorithmInfo& info : core::Algorithms) {
+        EXPECT_EQ(sorted.contains(info.algorithm), !quadratic(info.algorithm)) << info.name;
+        if (quadratic(info.algorithm)) {
+            EXPECT_NEAR(skipped[info.name], 3000, 0.05 * 3000) << info.name;
+        }
+    }
+    EXPECT_EQ(skipped.size(), 4u);
 }
 
 // Beyond the window's sizes: ten million elements for every tab that the limit lets through (the
