@@ -6,6 +6,7 @@
 #include "core/shapes.h"
 #include "core/sort_counting.h"
 #include "core/timed_run.h"
+#include "core/value_fingerprint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,11 @@ constexpr int CalibrationSizes[] = {1000, 4000};
 // A size with nothing measured below it is estimated from the calibration sizes above this;
 // up to it, it is simply measured.
 constexpr int CalibrationAbove = 4 * CalibrationSizes[1];
+
+// The most elements the warm-up before an algorithm's runs sorts, the start of array 1. An array
+// this size no longer fits the caches, so a longer warm-up warms nothing more, and at a million
+// elements a full one would add a tenth to ten runs.
+constexpr int WarmUpElements = 1 << 17;
 
 // An algorithm tried at the calibration sizes on one presort mode, once each, on arrays of
 // that size as a run 1 gets them (drawn from the seed, or the start of the first array read),
@@ -332,10 +338,8 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
     const std::int64_t total =
         timed + (options.count ? timed / std::int64_t(options.implementations.size()) : 0);
     std::int64_t done = 0;
-    // One array at a time: the one sorted, what it must become (the unsorted array sorted by
-    // the standard library) and scratch for the checks and the warm-up.
+    // One array at a time: the one sorted, and scratch for the fill and the warm-up.
     std::vector<std::int32_t> array;
-    std::vector<std::int32_t> expected;
     std::vector<std::int32_t> scratch;
     std::vector<std::int64_t> durations(static_cast<std::size_t>(runs));
     std::vector<std::uint64_t> comparisons(static_cast<std::size_t>(runs));
@@ -355,7 +359,6 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
         for (const int n : options.sizes) {
             const auto length = static_cast<std::size_t>(n);
             array.resize(length);
-            expected.resize(length);
             scratch.resize(length);
             ArraySource source(options, presort, n, seed);
 
@@ -377,16 +380,16 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                         continue;
                     }
                     source.restart();
-                    source.next(array.data(), expected.data());
-                    core::warmUpSort(algorithm, array.data(), scratch.data(), n, workspace,
-                                     implementation);
+                    source.next(array.data(), scratch.data());
+                    workspace.reserve(algorithm, n);
+                    core::warmUpSort(algorithm, array.data(), scratch.data(),
+                                     std::min(n, WarmUpElements), workspace, implementation);
                     source.restart();
                     const std::size_t first = result.records.size();
                     for (int r = 1; r <= runs; ++r) {
                         std::int32_t* a = array.data();
-                        source.next(a, expected.data());
-                        std::copy_n(a, n, expected.data());
-                        std::sort(expected.begin(), expected.end());
+                        source.next(a, scratch.data());
+                        const std::uint64_t values = core::valueFingerprint({a, length});
                         RunRecord record;
                         record.run = r;
                         record.algorithm = algorithm;
@@ -400,7 +403,9 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                             record.durationNs = hooks.duration(record, false, record.durationNs);
                         if (hooks.afterSort)
                             hooks.afterSort(record, {a, length});
-                        core::checkSortRun(record, a, expected, scratch.data());
+                        const core::ResultCheck check = core::checkResult({a, length});
+                        record.sorted = check.ascending;
+                        record.sameValues = check.fingerprint == values;
                         durations[static_cast<std::size_t>(r - 1)] = record.durationNs;
                         result.records.push_back(record);
                         if (hooks.progress)
@@ -445,7 +450,7 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                 source.restart();
                 for (int r = 1; r <= runs; ++r) {
                     const auto k = static_cast<std::size_t>(r - 1);
-                    source.next(array.data(), expected.data());
+                    source.next(array.data(), scratch.data());
                     core::OperationCounter counter;
                     const auto begin = std::chrono::steady_clock::now();
                     core::sortRun(algorithm, array.data(), n, workspace, counter);

@@ -152,8 +152,10 @@ struct RunHooks
 // account (see core::predictDurationAcrossCaches). With counting, the counting runs have a limit of
 // their own: counting beyond it stops there and at every larger size, and the timed runs go on
 // uncounted. The arrays are drawn again for every algorithm and implementation, one at a time, so
-// that memory holds three arrays of the size (the one sorted, its expected result and scratch)
-// besides the workspace, whatever the runs.
+// that memory holds two arrays of the size (the one sorted and scratch) besides the workspace,
+// whatever the runs. A run's values are checked by their fingerprint (see
+// core::valueFingerprint) against the input's; the warm-up sorts at most the first 131,072
+// elements of array 1.
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks = {});
 
 } // namespace batch

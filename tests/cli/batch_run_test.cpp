@@ -506,7 +506,7 @@ TEST(TimeLimitTest, ALoneLargeSizeIsEstimatedFromSmallOnes)
 
 // Beyond the window's sizes: ten million elements for every tab that the limit lets through (the
 // quadratic ones are left out at a million), each run checked, from a size in short form; and the
-// real program's peak memory stays within three arrays of the largest size, the largest tab's
+// real program's peak memory stays within two arrays of the largest size, the largest tab's
 // workspace (Bucket-Sort's, three more) and the program's fixed share, however many runs.
 TEST(LargeSizeTest, TenMillionElementsSortInTheMemoryOfOneArrayAtATime)
 {
@@ -518,13 +518,13 @@ TEST(LargeSizeTest, TenMillionElementsSortInTheMemoryOfOneArrayAtATime)
     rusage usage{};
     ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    // In kB: three arrays (the one sorted, its expected result, scratch), three more of
-    // Bucket-Sort's workspace, and 30 MB for the program, its records and its output; a second
-    // run's arrays kept would add 80 MB.
+    // In kB: two arrays (the one sorted, scratch), three more of Bucket-Sort's workspace, and
+    // 30 MB for the program, its records and its output; an expected result kept beside them
+    // would add 40 MB, a second run's arrays 80 MB.
     constexpr long ArrayKb = 10'000'000L * 4 / 1024;
 #ifndef __SANITIZE_ADDRESS__
     // Under AddressSanitizer the peak holds its shadow memory and quarantine, not the program's.
-    EXPECT_LE(usage.ru_maxrss, 6 * ArrayKb + 30 * 1024) << usage.ru_maxrss;
+    EXPECT_LE(usage.ru_maxrss, 5 * ArrayKb + 30 * 1024) << usage.ru_maxrss;
 #endif
 
     const nlohmann::json doc = nlohmann::json::parse(TestFolder::read(json));
