@@ -69,6 +69,14 @@ COUNTERS = [
     ("BM_WindowSortWithWatch10x10000", "ratio", 1.05),
     ("BM_WindowSortWithWatch10x10000", "recorded_ratio", 1.05),
     ("BM_StreamOverCounter3000", "ratio", 2.0),
+    # The batch runner's wall time against its recorded runs and fills, per fast tab. 1.05 is
+    # the goal; the short runs still carry the two passes of the checks over 4 MB (see
+    # docs/performance.md), so the limits keep what was reached, with room for a busy machine.
+    ("BM_RunnerOverItsRuns1M/tab:3", "ratio", 1.08),
+    ("BM_RunnerOverItsRuns1M/tab:4", "ratio", 1.12),
+    ("BM_RunnerOverItsRuns1M/tab:5", "ratio", 1.18),
+    ("BM_RunnerOverItsRuns1M/tab:6", "ratio", 1.35),
+    ("BM_RunnerOverItsRuns1M/tab:7", "ratio", 1.12),
 ]
 
 # The suffix Google Benchmark gives a benchmark run a fixed number of iterations with manual time.

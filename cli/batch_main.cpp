@@ -255,6 +255,12 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
             if (environment.hooks.skip)
                 environment.hooks.skip(skipped);
         };
+        hooks.skipCounting = [&bar, &environment, &err, &options](const Uncounted& uncounted) {
+            bar.clear();
+            err << uncountedText(options, uncounted) << std::flush;
+            if (environment.hooks.skipCounting)
+                environment.hooks.skipCounting(uncounted);
+        };
         try {
             result = measure(options, seed, hooks);
         } catch (const std::bad_alloc&) {

@@ -175,8 +175,8 @@ std::string toJson(const BatchResult& result)
         text += std::string(", \"sortiert\": ") + (r.sorted ? "true" : "false");
         text += std::string(", \"gleiche_werte\": ") + (r.sameValues ? "true" : "false");
         if (options.count) {
-            text += ", \"vergleiche\": " + std::to_string(r.comparisons);
-            text += ", \"vertauschungen\": " + std::to_string(r.exchanges);
+            text += ", \"vergleiche\": " + (r.counted ? std::to_string(r.comparisons) : "null");
+            text += ", \"vertauschungen\": " + (r.counted ? std::to_string(r.exchanges) : "null");
         }
         text += "}";
     }
@@ -195,8 +195,11 @@ std::string toJson(const BatchResult& result)
         text += ", \"oberes_quartil_us\": " + core::microseconds(s.upperQuartile);
         text += ", \"maximum_us\": " + core::microseconds(s.durations.maximum);
         if (options.count) {
-            text += ", \"vergleiche_median\": " + core::fixedNumber(s.comparisons, 1);
-            text += ", \"vertauschungen_median\": " + core::fixedNumber(s.exchanges, 1);
+            const auto count = [&s](double value) {
+                return s.counted ? core::fixedNumber(value, 1) : std::string("null");
+            };
+            text += ", \"vergleiche_median\": " + count(s.comparisons);
+            text += ", \"vertauschungen_median\": " + count(s.exchanges);
         }
         text += "}";
     }
@@ -241,8 +244,21 @@ std::string toJson(const BatchResult& result)
         text += ", \"geschaetzt_s\": " + core::fixedNumber(s.estimate / 1e9, 3);
         text += "}";
     }
-    text += result.skipped.empty() ? "]\n}\n" : "\n  ]\n}\n";
-    return text;
+    text += result.skipped.empty() ? "]" : "\n  ]";
+    if (options.count) {
+        text += ",\n  \"nicht_gezaehlt\": [";
+        for (std::size_t k = 0; k < result.uncounted.size(); ++k) {
+            const Uncounted& u = result.uncounted[k];
+            text += k == 0 ? "\n    {" : ",\n    {";
+            text += "\"vorsortierung\": " + jsonString(core::presortWord(u.presort));
+            text += ", \"elemente\": " + std::to_string(u.elements);
+            text += ", \"algorithmus\": " + jsonString(algorithmName(u.algorithm));
+            text += ", \"geschaetzt_s\": " + core::fixedNumber(u.estimate / 1e9, 3);
+            text += "}";
+        }
+        text += result.uncounted.empty() ? "]" : "\n  ]";
+    }
+    return text + "\n}\n";
 }
 
 std::string toTable(const BatchResult& result)
@@ -270,8 +286,8 @@ std::string toTable(const BatchResult& result)
                                         yesNo(r.sorted),
                                         yesNo(r.sameValues)};
         if (options.count) {
-            row.push_back(std::to_string(r.comparisons));
-            row.push_back(std::to_string(r.exchanges));
+            row.push_back(r.counted ? std::to_string(r.comparisons) : "");
+            row.push_back(r.counted ? std::to_string(r.exchanges) : "");
         }
         table.add(std::move(row));
     }
@@ -296,6 +312,16 @@ std::string skippedText(const Options& options, const Skipped& skipped)
            core::presortWord(skipped.presort) + "): geschätzt " + roughDuration(skipped.estimate) +
            ", mehr als das Zeitlimit von " + roughDuration(double(options.timeLimitSeconds) * 1e9) +
            ".\n";
+}
+
+std::string uncountedText(const Options& options, const Uncounted& uncounted)
+{
+    return "Nicht gezählt: " + std::string(core::algorithmInfo(uncounted.algorithm).caption) +
+           " bei " + core::germanNumber(uncounted.elements, 0) + " Elementen (" +
+           core::presortWord(uncounted.presort) + "): geschätzt " +
+           roughDuration(uncounted.estimate) + ", mehr als das Zeitlimit von " +
+           roughDuration(double(options.timeLimitSeconds) * 1e9) +
+           "; die Läufe werden ungezählt gemessen.\n";
 }
 
 std::string summaryText(const BatchResult& result)
@@ -328,6 +354,10 @@ std::string summaryText(const BatchResult& result)
                 if (s.presort == presort && s.elements == n)
                     text += seriesName(options, s.algorithm, s.implementation) +
                             ": ausgelassen, geschätzt " + roughDuration(s.estimate) + "\n";
+            for (const Uncounted& u : result.uncounted)
+                if (u.presort == presort && u.elements == n)
+                    text += std::string(core::algorithmInfo(u.algorithm).caption) +
+                            ": nicht gezählt, geschätzt " + roughDuration(u.estimate) + "\n";
         }
         if (result.growth.empty())
             continue;

@@ -27,6 +27,10 @@ std::string summaryText(const BatchResult& result);
 // The line that says an algorithm was left out at a size, and why: "Ausgelassen: Bubble-Sort
 // bei 100.000 Elementen (zufall): geschätzt 3 h 20 min, mehr als das Zeitlimit von 60 s."
 std::string skippedText(const Options& options, const Skipped& skipped);
+// The line that says counting was left out at a size: "Nicht gezählt: Bubble-Sort bei 100.000
+// Elementen (zufall): geschätzt 4 min, mehr als das Zeitlimit von 60 s; die Läufe werden
+// ungezählt gemessen."
+std::string uncountedText(const Options& options, const Uncounted& uncounted);
 
 // "n^1,97 von 10.000 bis 100.000"
 std::string localGrowthText(const LocalGrowth& local);

@@ -649,6 +649,77 @@ std::string sizesText(const std::vector<int>& sizes)
     return text;
 }
 
+// Per presort mode what the time limit left out, as a list: per algorithm and implementation
+// the sizes not measured, and per algorithm the sizes measured but not counted, each with the
+// estimate at the smallest of them.
+std::string leftOutNote(const BatchResult& result, core::PresortMode presort)
+{
+    const Options& options = result.options;
+    std::vector<std::string> items;
+    const auto item = [&](const std::string& series, const std::vector<int>& sizes, double estimate,
+                          const char* what) {
+        if (sizes.empty())
+            return;
+        std::string list;
+        for (std::size_t k = 0; k < sizes.size(); ++k)
+            list += (k == 0                  ? ""
+                     : k + 1 == sizes.size() ? " und "
+                                             : ", ") +
+                    germanNumber(sizes[k], 0);
+        items.push_back(series + ": " + what + " bei " + list + " Elementen (geschätzt " +
+                        roughDuration(estimate) +
+                        (sizes.size() > 1 ? " bei " + germanNumber(sizes.front(), 0) : "") + ")");
+    };
+    for (const core::Algorithm algorithm : result.algorithms()) {
+        for (const Implementation implementation : options.implementations) {
+            std::vector<int> sizes;
+            double estimate = 0;
+            for (const Skipped& s : result.skipped)
+                if (s.presort == presort && s.algorithm == algorithm &&
+                    s.implementation == implementation) {
+                    if (sizes.empty() || s.elements < sizes.front())
+                        estimate = s.estimate;
+                    sizes.push_back(s.elements);
+                }
+            std::sort(sizes.begin(), sizes.end());
+            item(caption(algorithm) +
+                     (options.implementations.size() > 1
+                          ? std::string(" (") + core::implementationInfo(implementation).caption +
+                                ")"
+                          : std::string()),
+                 sizes, estimate, "ausgelassen");
+        }
+        std::vector<int> sizes;
+        double estimate = 0;
+        for (const Uncounted& u : result.uncounted)
+            if (u.presort == presort && u.algorithm == algorithm) {
+                if (sizes.empty() || u.elements < sizes.front())
+                    estimate = u.estimate;
+                sizes.push_back(u.elements);
+            }
+        std::sort(sizes.begin(), sizes.end());
+        item(caption(algorithm), sizes, estimate, "gemessen, nicht gezählt");
+    }
+    if (items.empty())
+        return {};
+    std::string html = "<div class=\"note\"><p>Über dem Zeitlimit von " +
+                       escape(roughDuration(double(options.timeLimitSeconds) * 1e9)) +
+                       ", geschätzt aus den kleineren Größen:</p>\n<ul>\n";
+    for (const std::string& text : items)
+        html += "<li>" + escape(text) + "</li>\n";
+    return html + "</ul></div>\n";
+}
+
+// Why the runs of an algorithm at a size have no counts.
+std::string uncountedCell(const BatchResult& result, core::PresortMode presort, int n,
+                          core::Algorithm algorithm)
+{
+    for (const Uncounted& u : result.uncounted)
+        if (u.presort == presort && u.elements == n && u.algorithm == algorithm)
+            return "nicht gezählt: geschätzt " + roughDuration(u.estimate);
+    return "nicht gezählt";
+}
+
 constexpr const char* PageStyle = R"(
 :root { color: #222222; background: #ffffff; }
 body { font-family: "Liberation Sans", "DejaVu Sans", Arial, Helvetica, sans-serif;
@@ -662,6 +733,8 @@ figcaption { font-weight: bold; margin-bottom: 4px; }
 svg { display: block; max-width: 100%; height: auto; }
 svg text { font-family: inherit; }
 .note { font-size: 13px; color: #444444; margin: 4px 0 0; }
+div.note p { margin: 0; }
+div.note ul { margin: 2px 0 0; padding-left: 22px; }
 .failed { color: #b00000; font-weight: bold; }
 table { border-collapse: collapse; font-size: 13px; font-variant-numeric: tabular-nums; }
 th, td { padding: 3px 7px; border-bottom: 1px solid #dddddd; text-align: left; vertical-align: top; }
@@ -734,20 +807,7 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                           false,
                           context.machine.caches};
         html += logLogChart(result, presort, chart);
-        std::string leftOut;
-        for (const Skipped& skipped : result.skipped)
-            if (skipped.presort == presort)
-                leftOut += std::string(leftOut.empty() ? "" : "; ") + caption(skipped.algorithm) +
-                           (options.implementations.size() > 1
-                                ? std::string(" (") +
-                                      core::implementationInfo(skipped.implementation).caption + ")"
-                                : std::string()) +
-                           " bei " + germanNumber(skipped.elements, 0) +
-                           ": ausgelassen, geschätzt " + roughDuration(skipped.estimate);
-        if (!leftOut.empty())
-            html += "<p class=\"note\">Über dem Zeitlimit von " +
-                    escape(roughDuration(double(options.timeLimitSeconds) * 1e9)) + ": " +
-                    escape(leftOut) + ".</p>\n";
+        html += leftOutNote(result, presort);
         html += "</div>\n";
         if (options.count) {
             html += "<div class=\"chart\">\n<h3>Vergleiche je Lauf über n" +
@@ -755,15 +815,15 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                                     ? std::string(", ") + presortCaption(presort)
                                     : std::string()) +
                     "</h3>\n";
-            LogLogChart counts{std::string("Vergleiche je Lauf über der Elementzahl, ") +
-                                   presortCaption(presort),
-                               "Vergleiche je Lauf (Median), logarithmisch",
-                               [](const AlgorithmSummary& s) { return s.comparisons; },
-                               countTick,
-                               [](const Growth& g) { return &g.comparisonLocal; },
-                               true,
-                               true,
-                               {}};
+            LogLogChart counts{
+                std::string("Vergleiche je Lauf über der Elementzahl, ") + presortCaption(presort),
+                "Vergleiche je Lauf (Median), logarithmisch",
+                [](const AlgorithmSummary& s) { return s.counted ? s.comparisons : 0.0; },
+                countTick,
+                [](const Growth& g) { return &g.comparisonLocal; },
+                true,
+                true,
+                {}};
             html += logLogChart(result, presort, counts);
             html += "</div>\n";
         }
@@ -806,13 +866,17 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
             });
             std::vector<core::Algorithm> order;
             std::vector<double> medians;
+            std::vector<core::Algorithm> countedOrder;
             std::vector<double> comparisons;
             std::vector<double> exchanges;
             for (const AlgorithmSummary* s : rows) {
                 order.push_back(s->algorithm);
                 medians.push_back(double(s->durations.median));
-                comparisons.push_back(s->comparisons);
-                exchanges.push_back(s->exchanges);
+                if (s->counted) {
+                    countedOrder.push_back(s->algorithm);
+                    comparisons.push_back(s->comparisons);
+                    exchanges.push_back(s->exchanges);
+                }
             }
             const std::string heading =
                 germanNumber(n, 0) + " Elemente, " + presortCaption(presort);
@@ -834,7 +898,7 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
             html += "<figure>\n<figcaption>Streuung der Läufe: Minimum, Quartile, Median, "
                     "Maximum</figcaption>\n" +
                     spreadChart("Streuung der Läufe, " + heading, rows) + "</figure>\n";
-            if (options.count) {
+            if (!countedOrder.empty()) {
                 const auto count = [](double value) {
                     return germanNumber(value, 0);
                 };
@@ -842,12 +906,12 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                     return trimmedNumber(germanNumber(value, 1));
                 };
                 html += "<figure>\n<figcaption>Vergleiche je Lauf (Median)</figcaption>\n" +
-                        barChart("Vergleiche je Lauf, " + heading, order, comparisons, count,
+                        barChart("Vergleiche je Lauf, " + heading, countedOrder, comparisons, count,
                                  countTick) +
                         "</figure>\n<figure>\n<figcaption>Vertauschungen oder Umsetzungen je "
                         "Lauf (Median)</figcaption>\n" +
-                        barChart("Vertauschungen je Lauf, " + heading, order, exchanges, count,
-                                 countTick) +
+                        barChart("Vertauschungen je Lauf, " + heading, countedOrder, exchanges,
+                                 count, countTick) +
                         "</figure>\n";
             }
             html += "</section>\n";
@@ -977,7 +1041,10 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                             "</td><td class=\"n\">" + micro(s->upperQuartile) +
                             "</td><td class=\"n\">" + micro(double(s->durations.maximum)) +
                             "</td><td class=\"n\">" + into(g ? &g->local : nullptr) + "</td>";
-                    if (options.count)
+                    if (options.count && !s->counted)
+                        html += "<td colspan=\"4\" class=\"skipped\">" +
+                                escape(uncountedCell(result, presort, n, algorithm)) + "</td>";
+                    else if (options.count)
                         html += "<td class=\"n\">" + germanNumber(s->comparisons, 0) +
                                 "</td><td class=\"n\">" + into(g ? &g->comparisonLocal : nullptr) +
                                 "</td><td class=\"n\">" + germanNumber(s->exchanges, 0) +

@@ -1,15 +1,19 @@
 #include "cli/batch_run.h"
 
 #include "cli/growth.h"
+#include "cli/machine.h"
 #include "core/random.h"
 #include "core/shapes.h"
 #include "core/sort_counting.h"
 #include "core/timed_run.h"
+#include "core/value_fingerprint.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <ranges>
+#include <tuple>
 
 namespace batch {
 
@@ -107,35 +111,216 @@ private:
     int m_next = 1;
 };
 
-// The predicted duration of an algorithm's runs at size n when it exceeds the time limit, or
-// when the algorithm was left out at a smaller size already; nothing when it may run.
-std::optional<double> overBudget(const BatchResult& result, core::PresortMode presort, int n,
-                                 core::Algorithm algorithm, Implementation implementation,
-                                 bool counting)
+// The small sizes at which the runner tries an algorithm for the time limit's estimates: how
+// its work grows, and, before a size with nothing measured below it, how long its runs take.
+// A run there takes milliseconds, even a textbook Bubble-Sort's.
+constexpr int CalibrationSizes[] = {1000, 4000};
+// A size with nothing measured below it is estimated from the calibration sizes above this;
+// up to it, it is simply measured.
+constexpr int CalibrationAbove = 4 * CalibrationSizes[1];
+
+// The most elements the warm-up before an algorithm's runs sorts, the start of array 1. An array
+// this size no longer fits the caches, so a longer warm-up warms nothing more, and at a million
+// elements a full one would add a tenth to ten runs.
+constexpr int WarmUpElements = 1 << 17;
+
+// An algorithm tried at the calibration sizes on one presort mode, once each, on arrays of
+// that size as a run 1 gets them (drawn from the seed, or the start of the first array read),
+// for the estimates alone: nothing of it is recorded.
+class Calibration
 {
-    const Options& options = result.options;
-    if (options.timeLimitSeconds <= 0)
-        return std::nullopt;
-    std::vector<SizePoint> timed;
-    std::vector<SizePoint> counted;
-    for (const AlgorithmSummary& s : result.summaries)
-        if (s.presort == presort && s.algorithm == algorithm &&
-            s.implementation == implementation) {
-            timed.push_back({s.elements, double(s.durations.median)});
-            if (s.countDuration > 0)
-                counted.push_back({s.elements, s.countDuration});
+public:
+    Calibration(const Options& options, std::uint64_t seed, const RunHooks& hooks)
+        : m_options(options), m_seed(seed), m_hooks(hooks)
+    {}
+
+    // The comparisons and exchanges of one counted run per calibration size.
+    const std::vector<SizePoint>& work(core::PresortMode presort, core::Algorithm algorithm)
+    {
+        return counted(presort, algorithm).work;
+    }
+
+    // The duration of one counted run per calibration size.
+    const std::vector<SizePoint>& counting(core::PresortMode presort, core::Algorithm algorithm)
+    {
+        return counted(presort, algorithm).durations;
+    }
+
+    // The median duration of three timed runs per calibration size, after a warm-up.
+    const std::vector<SizePoint>& timing(core::PresortMode presort, core::Algorithm algorithm,
+                                         Implementation implementation)
+    {
+        const auto key = std::tuple(presort, algorithm, implementation);
+        if (const auto at = m_timed.find(key); at != m_timed.end())
+            return at->second;
+        std::vector<SizePoint>& points = m_timed[key];
+        core::SortWorkspace workspace;
+        for (const int c : CalibrationSizes) {
+            fill(presort, c);
+            core::warmUpSort(algorithm, m_input.data(), m_copy.data(), c, workspace,
+                             implementation);
+            std::vector<std::int64_t> durations;
+            for (int k = 0; k < 3; ++k) {
+                std::copy_n(m_input.begin(), c, m_copy.begin());
+                RunRecord record;
+                record.algorithm = algorithm;
+                record.presort = presort;
+                record.elements = c;
+                core::timeSortRun(record, m_copy.data(), workspace, implementation);
+                durations.push_back(m_hooks.duration
+                                        ? m_hooks.duration(record, false, record.durationNs)
+                                        : record.durationNs);
+            }
+            points.push_back({c, median(durations)});
         }
-    const std::optional<double> estimate = predictJob(timed, counted, n, options.runs, counting);
-    const bool leftOutBelow =
-        std::any_of(result.skipped.begin(), result.skipped.end(), [&](const Skipped& s) {
-            return s.presort == presort && s.algorithm == algorithm &&
-                   s.implementation == implementation && s.elements < n;
-        });
+        return points;
+    }
+
+private:
+    struct Counted
+    {
+        std::vector<SizePoint> work;
+        std::vector<SizePoint> durations;
+    };
+
+    const Counted& counted(core::PresortMode presort, core::Algorithm algorithm)
+    {
+        const auto key = std::pair(presort, algorithm);
+        if (const auto at = m_counted.find(key); at != m_counted.end())
+            return at->second;
+        Counted& counted = m_counted[key];
+        core::SortWorkspace workspace;
+        for (const int c : CalibrationSizes) {
+            fill(presort, c);
+            std::copy_n(m_input.begin(), c, m_copy.begin());
+            core::OperationCounter counter;
+            const auto begin = std::chrono::steady_clock::now();
+            core::sortRun(algorithm, m_copy.data(), c, workspace, counter);
+            std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now() - begin)
+                                  .count();
+            RunRecord record;
+            record.algorithm = algorithm;
+            record.presort = presort;
+            record.elements = c;
+            if (m_hooks.duration)
+                ns = m_hooks.duration(record, true, ns);
+            counted.work.push_back({c, double(counter.comparisons + counter.exchanges)});
+            counted.durations.push_back({c, double(ns)});
+        }
+        return counted;
+    }
+
+    // The array of c elements a run 1 gets, in m_input.
+    void fill(core::PresortMode presort, int c)
+    {
+        const auto length = static_cast<std::size_t>(c);
+        m_input.resize(length);
+        m_copy.resize(length);
+        if (m_options.arrays) {
+            std::copy_n(m_options.arrays->array(1).begin(), c, m_input.begin());
+        } else {
+            core::Random generator(m_seed);
+            core::fillPresortArray(m_input.data(), c, presort, generator, m_copy.data());
+        }
+    }
+
+    const Options& m_options;
+    std::uint64_t m_seed;
+    const RunHooks& m_hooks;
+    std::vector<std::int32_t> m_input;
+    std::vector<std::int32_t> m_copy;
+    std::map<std::pair<core::PresortMode, core::Algorithm>, Counted> m_counted;
+    std::map<std::tuple<core::PresortMode, core::Algorithm, Implementation>, std::vector<SizePoint>>
+        m_timed;
+};
+
+// What the estimates of an algorithm at size n on one presort mode take beyond its durations:
+// how its work grows below n, from its counted runs where two sizes below n were counted, else
+// from the calibration; and the data caches.
+Foresight foresight(const BatchResult& result, core::PresortMode presort, int n,
+                    core::Algorithm algorithm, Calibration& calibration,
+                    std::span<const std::int64_t> caches)
+{
+    std::vector<SizePoint> work;
+    for (const AlgorithmSummary& s : result.summaries)
+        if (s.presort == presort && s.algorithm == algorithm && s.counted)
+            work.push_back({s.elements, s.comparisons + s.exchanges});
+    std::optional<double> exponent = core::workExponent(work, n);
+    if (!exponent && n > CalibrationSizes[1])
+        exponent = core::workExponent(calibration.work(presort, algorithm), n);
+    return {exponent, caches};
+}
+
+// The estimate of a job at size n when it exceeds the time limit, or when the job was left out
+// at a smaller size already; nothing when it may run.
+std::optional<double> overLimit(const Options& options, std::optional<double> estimate,
+                                bool leftOutBelow)
+{
     if (leftOutBelow)
         return estimate.value_or(0);
     if (estimate && *estimate > double(options.timeLimitSeconds) * 1e9)
         return estimate;
     return std::nullopt;
+}
+
+// Whether a size has nothing measured below it in points, and is large enough to be estimated
+// from the calibration sizes instead.
+bool calibrates(std::span<const SizePoint> points, int n)
+{
+    return n > CalibrationAbove &&
+           std::none_of(points.begin(), points.end(),
+                        [n](const SizePoint& p) { return p.elements < n && p.duration > 0; });
+}
+
+// The predicted duration of an algorithm's timed runs in one implementation at size n when it
+// exceeds the time limit (see overLimit).
+std::optional<double> timingOverLimit(const BatchResult& result, core::PresortMode presort, int n,
+                                      core::Algorithm algorithm, Implementation implementation,
+                                      Calibration& calibration,
+                                      std::span<const std::int64_t> caches)
+{
+    if (result.options.timeLimitSeconds <= 0)
+        return std::nullopt;
+    std::vector<SizePoint> timed;
+    for (const AlgorithmSummary& s : result.summaries)
+        if (s.presort == presort && s.algorithm == algorithm && s.implementation == implementation)
+            timed.push_back({s.elements, double(s.durations.median)});
+    if (calibrates(timed, n))
+        timed = calibration.timing(presort, algorithm, implementation);
+    const bool leftOutBelow =
+        std::any_of(result.skipped.begin(), result.skipped.end(), [&](const Skipped& s) {
+            return s.presort == presort && s.algorithm == algorithm &&
+                   s.implementation == implementation && s.elements < n;
+        });
+    return overLimit(result.options,
+                     predictTiming(timed, n, result.options.runs,
+                                   foresight(result, presort, n, algorithm, calibration, caches)),
+                     leftOutBelow);
+}
+
+// The predicted duration of an algorithm's counting runs at size n when it exceeds the time
+// limit (see overLimit).
+std::optional<double> countingOverLimit(const BatchResult& result, core::PresortMode presort, int n,
+                                        core::Algorithm algorithm, Calibration& calibration,
+                                        std::span<const std::int64_t> caches)
+{
+    if (result.options.timeLimitSeconds <= 0)
+        return std::nullopt;
+    std::vector<SizePoint> counted;
+    for (const AlgorithmSummary& s : result.summaries)
+        if (s.presort == presort && s.algorithm == algorithm && s.countDuration > 0)
+            counted.push_back({s.elements, s.countDuration});
+    if (calibrates(counted, n))
+        counted = calibration.counting(presort, algorithm);
+    const bool leftOutBelow =
+        std::any_of(result.uncounted.begin(), result.uncounted.end(), [&](const Uncounted& u) {
+            return u.presort == presort && u.algorithm == algorithm && u.elements < n;
+        });
+    return overLimit(result.options,
+                     predictCounting(counted, n, result.options.runs,
+                                     foresight(result, presort, n, algorithm, calibration, caches)),
+                     leftOutBelow);
 }
 
 } // namespace
@@ -153,22 +338,27 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
     const std::int64_t total =
         timed + (options.count ? timed / std::int64_t(options.implementations.size()) : 0);
     std::int64_t done = 0;
-    // One array at a time: the one sorted, what it must become (the unsorted array sorted by
-    // the standard library) and scratch for the checks and the warm-up.
+    // One array at a time: the one sorted, and scratch for the fill and the warm-up.
     std::vector<std::int32_t> array;
-    std::vector<std::int32_t> expected;
     std::vector<std::int32_t> scratch;
     std::vector<std::int64_t> durations(static_cast<std::size_t>(runs));
     std::vector<std::uint64_t> comparisons(static_cast<std::size_t>(runs));
     std::vector<std::uint64_t> exchanges(static_cast<std::size_t>(runs));
     std::vector<std::int64_t> countDurations(static_cast<std::size_t>(runs));
+    Calibration calibration(options, seed, hooks);
+    std::vector<std::int64_t> caches;
+    if (hooks.caches) {
+        caches = *hooks.caches;
+    } else {
+        for (const DataCache& cache : readDataCaches(CacheFolder))
+            caches.push_back(cache.bytes);
+    }
     result.start = std::chrono::system_clock::now();
 
     for (const core::PresortMode presort : options.presorts) {
         for (const int n : options.sizes) {
             const auto length = static_cast<std::size_t>(n);
             array.resize(length);
-            expected.resize(length);
             scratch.resize(length);
             ArraySource source(options, presort, n, seed);
 
@@ -176,32 +366,30 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                 // Each algorithm's own, so that the memory one tab's workspace takes at a
                 // large size is given back before the next tab fills its own.
                 core::SortWorkspace workspace;
-                // Where the counted runs of the first implementation measured are, for the
-                // others.
-                std::optional<std::size_t> counted;
-                for (std::size_t impl = 0; impl < options.implementations.size(); ++impl) {
-                    const Implementation implementation = options.implementations[impl];
-                    const bool counting = options.count && !counted;
-                    if (const std::optional<double> estimate =
-                            overBudget(result, presort, n, algorithm, implementation, counting)) {
+                // The first record and the summary of each implementation measured, for the
+                // counts.
+                std::vector<std::pair<std::size_t, std::size_t>> measured;
+                for (const Implementation implementation : options.implementations) {
+                    if (const std::optional<double> estimate = timingOverLimit(
+                            result, presort, n, algorithm, implementation, calibration, caches)) {
                         const Skipped skipped{presort, n, algorithm, implementation, *estimate};
                         result.skipped.push_back(skipped);
                         if (hooks.skip)
                             hooks.skip(skipped);
-                        done += runs * (counting ? 2 : 1);
+                        done += runs;
                         continue;
                     }
                     source.restart();
-                    source.next(array.data(), expected.data());
-                    core::warmUpSort(algorithm, array.data(), scratch.data(), n, workspace,
-                                     implementation);
+                    source.next(array.data(), scratch.data());
+                    workspace.reserve(algorithm, n);
+                    core::warmUpSort(algorithm, array.data(), scratch.data(),
+                                     std::min(n, WarmUpElements), workspace, implementation);
                     source.restart();
                     const std::size_t first = result.records.size();
                     for (int r = 1; r <= runs; ++r) {
                         std::int32_t* a = array.data();
-                        source.next(a, expected.data());
-                        std::copy_n(a, n, expected.data());
-                        std::sort(expected.begin(), expected.end());
+                        source.next(a, scratch.data());
+                        const std::uint64_t values = core::valueFingerprint({a, length});
                         RunRecord record;
                         record.run = r;
                         record.algorithm = algorithm;
@@ -215,7 +403,9 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                             record.durationNs = hooks.duration(record, false, record.durationNs);
                         if (hooks.afterSort)
                             hooks.afterSort(record, {a, length});
-                        core::checkSortRun(record, a, expected, scratch.data());
+                        const core::ResultCheck check = core::checkResult({a, length});
+                        record.sorted = check.ascending;
+                        record.sameValues = check.fingerprint == values;
                         durations[static_cast<std::size_t>(r - 1)] = record.durationNs;
                         result.records.push_back(record);
                         if (hooks.progress)
@@ -233,46 +423,61 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                     summary.lowerQuartile = core::quantile(sorted, 0.25);
                     summary.upperQuartile = core::quantile(sorted, 0.75);
 
-                    // Counted after all timed runs of the algorithm, on the arrays drawn
-                    // afresh, so that the timed runs follow each other just as without
-                    // counting.
-                    if (options.count) {
-                        source.restart();
-                        for (int r = 1; r <= runs; ++r) {
-                            const auto k = static_cast<std::size_t>(r - 1);
-                            RunRecord& record = result.records[first + k];
-                            if (counting) {
-                                source.next(array.data(), expected.data());
-                                core::OperationCounter counter;
-                                const auto begin = std::chrono::steady_clock::now();
-                                core::sortRun(algorithm, array.data(), n, workspace, counter);
-                                std::int64_t ns =
-                                    std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::steady_clock::now() - begin)
-                                        .count();
-                                if (hooks.duration)
-                                    ns = hooks.duration(record, true, ns);
-                                countDurations[k] = ns;
-                                record.comparisons = counter.comparisons;
-                                record.exchanges = counter.exchanges;
-                                if (hooks.progress)
-                                    hooks.progress(++done, total, record);
-                            } else {
-                                record.comparisons = result.records[*counted + k].comparisons;
-                                record.exchanges = result.records[*counted + k].exchanges;
-                            }
-                            comparisons[k] = record.comparisons;
-                            exchanges[k] = record.exchanges;
-                        }
-                        summary.comparisons = median(comparisons);
-                        summary.exchanges = median(exchanges);
-                        if (counting) {
-                            summary.countDuration = median(countDurations);
-                            counted = first;
-                        }
-                    }
+                    measured.emplace_back(first, result.summaries.size());
                     result.summaries.push_back(summary);
                 }
+                if (!options.count)
+                    continue;
+                if (measured.empty()) {
+                    done += runs;
+                    continue;
+                }
+                if (const std::optional<double> estimate =
+                        countingOverLimit(result, presort, n, algorithm, calibration, caches)) {
+                    const Uncounted uncounted{presort, n, algorithm, *estimate};
+                    result.uncounted.push_back(uncounted);
+                    if (hooks.skipCounting)
+                        hooks.skipCounting(uncounted);
+                    for (const auto& m : measured)
+                        for (int r = 0; r < runs; ++r)
+                            result.records[m.first + static_cast<std::size_t>(r)].counted = false;
+                    done += runs;
+                    continue;
+                }
+                // Counted once after the timed runs of every implementation, on the arrays
+                // drawn afresh, so that the timed runs follow each other just as without
+                // counting: the counts are the definition's whichever implementation is timed.
+                source.restart();
+                for (int r = 1; r <= runs; ++r) {
+                    const auto k = static_cast<std::size_t>(r - 1);
+                    source.next(array.data(), scratch.data());
+                    core::OperationCounter counter;
+                    const auto begin = std::chrono::steady_clock::now();
+                    core::sortRun(algorithm, array.data(), n, workspace, counter);
+                    std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now() - begin)
+                                          .count();
+                    RunRecord* record = nullptr;
+                    for (const auto& m : measured) {
+                        record = &result.records[m.first + k];
+                        record->comparisons = counter.comparisons;
+                        record->exchanges = counter.exchanges;
+                    }
+                    if (hooks.duration)
+                        ns = hooks.duration(*record, true, ns);
+                    countDurations[k] = ns;
+                    comparisons[k] = counter.comparisons;
+                    exchanges[k] = counter.exchanges;
+                    if (hooks.progress)
+                        hooks.progress(++done, total, *record);
+                }
+                for (const auto& m : measured) {
+                    AlgorithmSummary& summary = result.summaries[m.second];
+                    summary.comparisons = median(comparisons);
+                    summary.exchanges = median(exchanges);
+                    summary.counted = true;
+                }
+                result.summaries[measured.front().second].countDuration = median(countDurations);
             }
         }
     }
@@ -288,8 +493,10 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                     if (const AlgorithmSummary* s =
                             result.summary(presort, n, algorithm, implementation)) {
                         points.push_back({n, double(s->durations.median)});
-                        comparisons.push_back({n, s->comparisons});
-                        exchanges.push_back({n, s->exchanges});
+                        if (s->counted) {
+                            comparisons.push_back({n, s->comparisons});
+                            exchanges.push_back({n, s->exchanges});
+                        }
                     }
                 const std::optional<double> k = growthExponent(points);
                 if (!k)

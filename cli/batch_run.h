@@ -30,11 +30,14 @@ struct AlgorithmSummary
     // as spreadsheets do, for the spread of the runs.
     double lowerQuartile = 0;
     double upperQuartile = 0;
-    // The medians of the counts per run, when they were counted, and of the counting runs'
-    // durations in nanoseconds.
+    // The medians of the counts per run, when they were counted (see counted), and of the
+    // counting runs' durations in nanoseconds, in the summary they were counted for.
     double comparisons = 0;
     double exchanges = 0;
     double countDuration = 0;
+    // Whether the runs were counted: not without counting, nor where the time limit left
+    // counting out.
+    bool counted = false;
 };
 
 // An algorithm in one implementation left out at one presort mode and size, because its runs
@@ -46,6 +49,17 @@ struct Skipped
     core::Algorithm algorithm = core::Algorithm::Bubble;
     Implementation implementation = Implementation::Optimised;
     // The predicted duration of its runs there, warm-up and counting included, in nanoseconds.
+    double estimate = 0;
+};
+
+// An algorithm whose runs at one presort mode and size were timed but not counted, because its
+// counting runs there were predicted to take longer than the time limit.
+struct Uncounted
+{
+    core::PresortMode presort = core::PresortMode::Random;
+    int elements = 0;
+    core::Algorithm algorithm = core::Algorithm::Bubble;
+    // The predicted duration of its counting runs there, in nanoseconds.
     double estimate = 0;
 };
 
@@ -85,6 +99,7 @@ struct BatchResult
     std::vector<Growth> growth;
     // In the order the runner came to them.
     std::vector<Skipped> skipped;
+    std::vector<Uncounted> uncounted;
 
     bool allChecksPassed() const;
     // The summary of one algorithm in one implementation on one presort mode and size, if it
@@ -112,10 +127,17 @@ struct RunHooks
     std::function<void(std::int64_t done, std::int64_t total, const RunRecord& run)> progress;
     // When an algorithm is left out at a size, before the runner goes on.
     std::function<void(const Skipped& skipped)> skip;
+    // When an algorithm's counting is left out at a size, before the runner goes on.
+    std::function<void(const Uncounted& uncounted)> skipCounting;
     // The clock: given a run, whether it counted, and the nanoseconds measured, the nanoseconds
     // to record. Tests give durations of their own here, to try the time limit without waiting.
+    // Runs that only try an algorithm at a small size for the time limit's estimates pass
+    // through it too, with run 0.
     std::function<std::int64_t(const RunRecord& run, bool counting, std::int64_t measured)>
         duration;
+    // The sizes in bytes of the data caches the time limit's estimates take into account (see
+    // core::predictDurationAcrossCaches); this machine's when not given.
+    std::optional<std::vector<std::int64_t>> caches;
 };
 
 // Measures every combination of presort mode and size in options: takes options.arrays when
@@ -123,11 +145,17 @@ struct RunHooks
 // and exactly as the window would with that seed (so that any part of a sweep can be repeated
 // alone), lets every chosen algorithm sort all of them in every chosen implementation, each
 // starting after one untimed sort of a copy of array 1 (so that its run 1 is measured like the
-// others), and checks every run. An algorithm whose runs at a size are predicted to take
-// longer than options.timeLimitSeconds is left out there and at every larger size. The arrays are
-// drawn again for every algorithm and implementation, one at a time, so that memory holds three
-// arrays of the size (the one sorted, its expected result and scratch) besides the workspace,
-// whatever the runs.
+// others), and checks every run. An algorithm whose runs in one implementation at a size are
+// predicted to take longer than options.timeLimitSeconds is left out there and at every larger
+// size: predicted from the sizes below, or, for a large size with none below, from a few runs
+// at small sizes first, and with the growth of its counts and the machine's caches taken into
+// account (see core::predictDurationAcrossCaches). With counting, the counting runs have a limit of
+// their own: counting beyond it stops there and at every larger size, and the timed runs go on
+// uncounted. The arrays are drawn again for every algorithm and implementation, one at a time, so
+// that memory holds two arrays of the size (the one sorted and scratch) besides the workspace,
+// whatever the runs. A run's values are checked by their fingerprint (see
+// core::valueFingerprint) against the input's; the warm-up sorts at most the first 131,072
+// elements of array 1.
 BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& hooks = {});
 
 } // namespace batch

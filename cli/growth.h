@@ -3,6 +3,7 @@
 // The growth of durations over sizes lives in core, where the window's growth sweep uses it
 // too; the batch runner keeps its names.
 #include "core/growth.h"
+#include "core/growth_prediction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,28 +19,42 @@ using core::growthExponent;
 using core::localExponents;
 using core::LocalGrowth;
 using core::predictDuration;
+using core::predictDurationAcrossCaches;
 using core::SizePoint;
 using core::WorstExponent;
 
-// What measuring one algorithm at size n is expected to take, in the unit of the durations:
-// runs timed runs and one untimed warm-up, each predicted from timed (see predictDuration),
-// and with counting runs counted runs predicted from counted. Nothing where no smaller size
-// was measured, so nothing can be said.
-inline std::optional<double> predictJob(std::span<const SizePoint> timed,
-                                        std::span<const SizePoint> counted, int n, int runs,
-                                        bool counting)
+// What the time limit's estimates know of an algorithm beyond the durations measured: how its
+// work grows (see core::workExponent) and the data caches of the machine, in bytes.
+struct Foresight
 {
-    const std::optional<double> run = predictDuration(timed, n);
+    std::optional<double> work;
+    std::span<const std::int64_t> caches;
+};
+
+// What timing one algorithm in one implementation at size n is expected to take, in the unit
+// of the durations: runs timed runs and one untimed warm-up, each predicted from timed (see
+// core::predictDurationAcrossCaches). Nothing where no smaller size was measured, so nothing
+// can be said.
+inline std::optional<double> predictTiming(std::span<const SizePoint> timed, int n, int runs,
+                                           const Foresight& foresight = {})
+{
+    const std::optional<double> run =
+        predictDurationAcrossCaches(timed, n, foresight.work, foresight.caches);
     if (!run)
         return std::nullopt;
-    double total = *run * double(runs + 1);
-    if (counting) {
-        // A counting run sorts the textbook way with an observer, never faster than a timed
-        // run; until one was measured below n, take it as a timed one.
-        const std::optional<double> count = predictDuration(counted, n);
-        total += std::max(count.value_or(*run), 0.0) * double(runs);
-    }
-    return total;
+    return *run * double(runs + 1);
+}
+
+// What counting one algorithm's runs at size n is expected to take: runs counting runs, each
+// predicted from the counting runs' durations at smaller sizes, counted.
+inline std::optional<double> predictCounting(std::span<const SizePoint> counted, int n, int runs,
+                                             const Foresight& foresight = {})
+{
+    const std::optional<double> run =
+        predictDurationAcrossCaches(counted, n, foresight.work, foresight.caches);
+    if (!run)
+        return std::nullopt;
+    return *run * double(runs);
 }
 
 // A long duration as a reader takes it in at a glance, in German: "45 s", "12 min",

@@ -95,7 +95,7 @@ Machine describeMachine()
 #ifdef SORTIERSTATISTIK_VERSION
     machine.version = SORTIERSTATISTIK_VERSION;
 #endif
-    machine.caches = readDataCaches("/sys/devices/system/cpu/cpu0/cache");
+    machine.caches = readDataCaches(CacheFolder);
     return machine;
 }
 

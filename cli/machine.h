@@ -39,6 +39,9 @@ struct Machine
 // ("48K", "2048K", "32M").
 std::vector<DataCache> readDataCaches(const std::string& folder);
 
+// Where the system describes this machine's caches.
+inline constexpr const char* CacheFolder = "/sys/devices/system/cpu/cpu0/cache";
+
 // This machine and this build.
 Machine describeMachine();
 

@@ -95,7 +95,9 @@ std::string runsToCsv(std::span<const RunRecord> records, bool counted, std::str
                 csvField(isoLocalTime(r.end)) + ',' + std::to_string(r.durationNs) + ',' +
                 yesNo(r.sorted) + ',' + yesNo(r.sameValues);
         if (counted)
-            text += ',' + std::to_string(r.comparisons) + ',' + std::to_string(r.exchanges);
+            text += r.counted
+                        ? ',' + std::to_string(r.comparisons) + ',' + std::to_string(r.exchanges)
+                        : std::string(",,");
         text += sourceField + '\n';
     }
     return text;

@@ -35,6 +35,10 @@ struct RunRecord
     // From a separate instrumented run of the same input, when counting was asked for.
     std::uint64_t comparisons = 0;
     std::uint64_t exchanges = 0;
+    // Whether the counts above were taken where counting was asked for: false where the batch
+    // runner's time limit left counting out at this size, and the counts are written blank,
+    // never as 0.
+    bool counted = true;
 };
 
 // The word of a presort mode ("zufall", "aufsteigend", ..., "wenige-werte"; see PresortWords),
@@ -60,8 +64,8 @@ std::string csvField(std::string_view text);
 // that a spreadsheet or a script reads it as it is. No value holds a decimal point, which a
 // spreadsheet in a language with a decimal comma would read as a thousands separator: the
 // duration is in whole nanoseconds, the stamps are ISO 8601. With counted, two more columns
-// hold the comparisons and exchanges; with a source, a last column "quelle" holds it in every
-// row ("Zufall mit Startwert 42", "aus Datei beispiel.csv").
+// hold the comparisons and exchanges (empty for a run not counted); with a source, a last
+// column "quelle" holds it in every row ("Zufall mit Startwert 42", "aus Datei beispiel.csv").
 std::string runsToCsv(std::span<const RunRecord> records, bool counted,
                       std::string_view source = {});
 

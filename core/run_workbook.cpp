@@ -139,7 +139,7 @@ std::optional<std::string> runsToWorkbook(std::span<const RunRecord> records, bo
         worksheet_write_number(runs, row, 7, double(r.durationNs) / 1000.0, micro);
         worksheet_write_string(runs, row, 8, r.sorted ? "ja" : "nein", nullptr);
         worksheet_write_string(runs, row, 9, r.sameValues ? "ja" : "nein", nullptr);
-        if (counted) {
+        if (counted && r.counted) {
             worksheet_write_number(runs, row, 10, double(r.comparisons), whole);
             worksheet_write_number(runs, row, 11, double(r.exchanges), whole);
         }

@@ -6,10 +6,13 @@
 #include "test_folder.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <sys/resource.h>
 #include <tuple>
@@ -249,13 +252,17 @@ TEST(MeasureTest, FailedChecksAreWrittenReportedAndEndWithExitCodeOne)
         << err.str();
 }
 
-// The time limit on a synthetic clock: the quadratic tabs take 10 n^2 ns a run and twice that to
-// count, the others 10 n ns. With a limit of 1 s the quadratic ones are left out at 10,000
-// elements, predicted from the interval 100..1,000 (n^2, so 1 s a run: two runs, one warm-up
-// and two counted runs of 2 s make 7 s), and at 20,000 too, as every larger size of a tab left
-// out; the others go on. What is left out says so on standard error and in the JSON, and every
-// run made is checked and counted.
-TEST(TimeLimitTest, LeavesOutWhatWouldTakeTooLongAndEveryLargerSizeAndGoesOn)
+// The time limit on a synthetic clock, both implementations timed and counted: the quadratic
+// tabs take 100 n^2 ns a timed run and 3000 n^2 ns a counting run, the others 100 n and 3000 n.
+// With a limit of 1 s, counting has its own budget: the quadratic tabs are counted up to 200
+// elements, timed but not counted at 500 (two counting runs predicted at 1.5 s) and 1000 (6 s,
+// and as every larger size once counting stopped), and left out at 2000 in each implementation
+// (two runs and a warm-up, 1.2 s). Counting charged to the first implementation timed would
+// leave it out at 500 already. Runs not counted say so with blank counts, never 0, in JSON, CSV
+// and workbook, and standard error names what was left out. (The real counts of a quadratic tab
+// grow a little faster than n^2 between small sizes, which may raise an estimate by up to 2 %;
+// no cache lies between the sizes.)
+TEST(TimeLimitTest, CountingAndEachImplementationHaveTheirOwnBudget)
 {
     const auto quadratic = [](Algorithm a) {
         return a == Algorithm::Bubble || a == Algorithm::Minimax || a == Algorithm::Simple ||
@@ -264,71 +271,242 @@ TEST(TimeLimitTest, LeavesOutWhatWouldTakeTooLongAndEveryLargerSizeAndGoesOn)
     batch::Environment environment;
     environment.hooks.duration = [&](const batch::RunRecord& run, bool counting, std::int64_t) {
         const std::int64_t n = run.elements;
-        return (quadratic(run.algorithm) ? 10 * n * n : 10 * n) * (counting ? 2 : 1);
+        return (quadratic(run.algorithm) ? n * n : n) * (counting ? 3000 : 100);
     };
-    std::vector<std::pair<Algorithm, int>> told;
+    environment.hooks.caches.emplace();
+    std::vector<std::tuple<Algorithm, int, bool>> told;
     environment.hooks.skip = [&](const batch::Skipped& s) {
-        told.emplace_back(s.algorithm, s.elements);
+        told.emplace_back(s.algorithm, s.elements, false);
     };
-    const std::vector<std::string> args = {"sortierstatistik-batch",
-                                           "-l",
-                                           "2",
-                                           "-e",
-                                           "100,1000,10000,20000",
-                                           "--zeitlimit",
-                                           "1",
-                                           "-z",
-                                           "-s",
-                                           "3",
-                                           "-f",
-                                           "json"};
+    environment.hooks.skipCounting = [&](const batch::Uncounted& u) {
+        told.emplace_back(u.algorithm, u.elements, true);
+    };
+    TestFolder folder;
+    const std::string csvFile = folder.file("laeufe.csv");
+    const std::string book = folder.file("laeufe.xlsx");
+    const std::vector<std::string> common = {"sortierstatistik-batch",
+                                             "-l",
+                                             "2",
+                                             "-e",
+                                             "100,200,500,1000,2000",
+                                             "--zeitlimit",
+                                             "1",
+                                             "-z",
+                                             "-m",
+                                             "beide",
+                                             "-s",
+                                             "3"};
+    const auto run = [&](std::vector<std::string> format) {
+        format.insert(format.begin(), common.begin(), common.end());
+        std::ostringstream out;
+        std::ostringstream err;
+        told.clear();
+        EXPECT_EQ(batch::runProgram(format, out, err, environment), batch::ExitOk) << err.str();
+        return std::make_pair(out.str(), err.str());
+    };
+    run({"-o", csvFile});
+    run({"-f", "xlsx", "-o", book});
+    const auto [json, err] = run({"-f", "json"});
+    const nlohmann::json doc = nlohmann::json::parse(json);
+
+    std::vector<std::tuple<Algorithm, int, bool>> expectedOrder;
+    for (const int n : {500, 1000, 2000})
+        for (const core::AlgorithmInfo& info : core::Algorithms)
+            if (quadratic(info.algorithm)) {
+                if (n == 2000) {
+                    expectedOrder.emplace_back(info.algorithm, n, false);
+                    expectedOrder.emplace_back(info.algorithm, n, false);
+                } else {
+                    expectedOrder.emplace_back(info.algorithm, n, true);
+                }
+            }
+    EXPECT_EQ(told, expectedOrder);
+    EXPECT_NE(err.find("Nicht gezählt: Bubble-Sort bei 500 Elementen (zufall): geschätzt 2\u00a0s, "
+                       "mehr als das Zeitlimit von 1\u00a0s; die Läufe werden ungezählt "
+                       "gemessen."),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Ausgelassen: Field-Sort (Lehrbuch) bei 2.000 Elementen (zufall): "
+                       "geschätzt 1\u00a0s"),
+              std::string::npos)
+        << err;
+
+    std::map<std::pair<std::string, int>, double> uncounted;
+    for (const nlohmann::json& u : doc.at("nicht_gezaehlt"))
+        uncounted[{u.at("algorithmus"), u.at("elemente")}] = u.at("geschaetzt_s");
+    std::map<std::tuple<std::string, std::string, int>, double> skipped;
+    for (const nlohmann::json& s : doc.at("ausgelassen"))
+        skipped[{s.at("algorithmus"), s.at("implementierung"), s.at("elemente")}] =
+            s.at("geschaetzt_s");
+    for (const core::AlgorithmInfo& info : core::Algorithms) {
+        if (!quadratic(info.algorithm))
+            continue;
+        EXPECT_NEAR((uncounted[{info.name, 500}]), 1.5, 0.03) << info.name;
+        EXPECT_NEAR((uncounted[{info.name, 1000}]), 6.0, 0.12) << info.name;
+        for (const char* implementation : {"optimiert", "lehrbuch"})
+            EXPECT_NEAR((skipped[{info.name, implementation, 2000}]), 1.2, 0.024) << info.name;
+    }
+    EXPECT_EQ(uncounted.size(), 8u);
+    EXPECT_EQ(skipped.size(), 8u);
+
+    // Per algorithm and implementation the sizes timed, and those counted.
+    std::map<std::pair<std::string, std::string>, std::set<int>> timed;
+    std::map<std::pair<std::string, std::string>, std::set<int>> counted;
+    const nlohmann::json& runs = doc.at("laeufe");
+    for (const nlohmann::json& r : runs) {
+        const std::pair<std::string, std::string> key{r.at("algorithmus"), r.at("implementierung")};
+        const int n = r.at("elemente");
+        timed[key].insert(n);
+        EXPECT_TRUE(r.at("sortiert").get<bool>() && r.at("gleiche_werte").get<bool>());
+        EXPECT_EQ(r.at("vergleiche").is_null(), r.at("vertauschungen").is_null());
+        if (!r.at("vergleiche").is_null()) {
+            counted[key].insert(n);
+            EXPECT_GT(r.at("vergleiche").get<std::uint64_t>() +
+                          r.at("vertauschungen").get<std::uint64_t>(),
+                      0u);
+        }
+    }
+    for (const nlohmann::json& s : doc.at("zusammenfassung")) {
+        const std::pair<std::string, std::string> key{s.at("algorithmus"), s.at("implementierung")};
+        const bool notCounted = !counted[key].contains(s.at("elemente").get<int>());
+        EXPECT_EQ(s.at("vergleiche_median").is_null(), notCounted);
+    }
+    const std::set<int> every = {100, 200, 500, 1000, 2000};
+    const std::set<int> belowTheLimit = {100, 200, 500, 1000};
+    const std::set<int> countedBelowTheLimit = {100, 200};
+    for (const core::AlgorithmInfo& info : core::Algorithms)
+        for (const char* implementation : {"optimiert", "lehrbuch"}) {
+            const bool slow = quadratic(info.algorithm);
+            const std::pair<std::string, std::string> key{info.name, implementation};
+            EXPECT_EQ(timed[key], slow ? belowTheLimit : every) << info.name;
+            EXPECT_EQ(counted[key], slow ? countedBelowTheLimit : every) << info.name;
+        }
+
+    // The same runs in the same order in CSV and workbook, counts blank where JSON has null.
+    std::istringstream csv(TestFolder::read(csvFile));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(csv, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), runs.size() + 1);
+    const std::string capture = folder.file("gelesen.json");
+    ASSERT_EQ(waitFor(spawn({"/usr/bin/python3", READ_WORKBOOK, book}, capture, "/dev/null")), 0);
+    const nlohmann::json rows =
+        nlohmann::json::parse(TestFolder::read(capture))["content"]["Läufe"]["rows"];
+    ASSERT_EQ(rows.size(), runs.size() + 1);
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const nlohmann::json& r = runs[k];
+        const bool blank = r.at("vergleiche").is_null();
+        EXPECT_EQ(lines[k + 1].ends_with(",ja,ja,,"), blank) << lines[k + 1];
+        EXPECT_EQ(rows[k + 1][10]["value"].is_null(), blank) << k;
+        EXPECT_EQ(rows[k + 1][11]["value"].is_null(), blank) << k;
+        if (!blank) {
+            EXPECT_EQ(rows[k + 1][10]["value"], r.at("vergleiche"));
+        }
+    }
+}
+
+// Estimates that hold where the sizes below mislead, on a synthetic clock (two runs, one warm-up,
+// sizes 1000, 10,000 and 20,000): a clock that triples per run once an array outgrows a cache
+// of 40,000 bytes is estimated at 20,000 with the cache's step (24 s, where growth alone says
+// 12 s and the runs take 36 s), and without it where no cache lies between; a clock whose linear
+// share hides Bubble-Sort's n^2 below (n^1.74 from 1000 to 10,000) is grown with the exponent
+// of its counts (2: 13.2 s, where the runs take 12.6 s and the time's own growth says 11 s).
+TEST(TimeLimitTest, EstimatesTakeCachesAndTheGrowthOfTheCountsIntoAccount)
+{
+    using Clock = std::function<std::int64_t(std::int64_t n)>;
+    const Clock stepAtTheCache = [](std::int64_t n) {
+        return 10 * n * n * (4 * n > 40000 ? 3 : 1);
+    };
+    const Clock linearShare = [](std::int64_t n) {
+        return 10000 * n + 10 * n * n;
+    };
+    const struct
+    {
+        const char* name;
+        const char* algorithm;
+        Clock clock;
+        std::vector<std::int64_t> caches;
+        int limit;
+        std::optional<double> estimate;
+    } cases[] = {
+        {"a cache between", "quick", stepAtTheCache, {4000, 40000, 1 << 30}, 20, 24.0},
+        {"no cache between", "quick", stepAtTheCache, {4000, 1 << 30}, 20, std::nullopt},
+        {"counts grow faster", "bubble", linearShare, {}, 12, 13.2},
+    };
+    for (const auto& c : cases) {
+        batch::Environment environment;
+        environment.hooks.duration = [&](const batch::RunRecord& run, bool, std::int64_t) {
+            return c.clock(run.elements);
+        };
+        environment.hooks.caches = c.caches;
+        std::vector<std::string> args = {"sortierstatistik-batch",
+                                         "-l",
+                                         "2",
+                                         "-e",
+                                         "1000,10000,20000",
+                                         "-a",
+                                         c.algorithm,
+                                         "-s",
+                                         "1",
+                                         "-f",
+                                         "json",
+                                         "--zeitlimit",
+                                         std::to_string(c.limit)};
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(batch::runProgram(args, out, err, environment), batch::ExitOk) << c.name;
+        const nlohmann::json skipped = nlohmann::json::parse(out.str()).at("ausgelassen");
+        ASSERT_EQ(skipped.size(), c.estimate ? 1u : 0u) << c.name;
+        if (c.estimate) {
+            EXPECT_EQ(skipped[0].at("elemente"), 20000) << c.name;
+            EXPECT_NEAR(skipped[0].at("geschaetzt_s").get<double>(), *c.estimate,
+                        0.02 * *c.estimate)
+                << c.name;
+        }
+    }
+}
+
+// A large size with nothing measured below it is estimated from runs at small sizes first:
+// alone at 100,000 elements on a clock of 100 n^2 ns for the quadratic tabs (about 17 min for
+// two runs and the warm-up) they are left out without sorting a single array of that size, and
+// the others are measured.
+TEST(TimeLimitTest, ALoneLargeSizeIsEstimatedFromSmallOnes)
+{
+    const auto quadratic = [](Algorithm a) {
+        return a == Algorithm::Bubble || a == Algorithm::Minimax || a == Algorithm::Simple ||
+               a == Algorithm::Field;
+    };
+    batch::Environment environment;
+    environment.hooks.duration = [&](const batch::RunRecord& run, bool, std::int64_t) {
+        const std::int64_t n = run.elements;
+        return quadratic(run.algorithm) ? 100 * n * n : 100 * n;
+    };
+    environment.hooks.caches.emplace();
+    std::set<Algorithm> sorted;
+    environment.hooks.beforeSort = [&](const batch::RunRecord& run, std::span<const std::int32_t>) {
+        sorted.insert(run.algorithm);
+    };
+    const std::vector<std::string> args = {
+        "sortierstatistik-batch", "-l", "2", "-e", "100k", "-s", "1", "-f", "json"};
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(batch::runProgram(args, out, err, environment), batch::ExitOk) << err.str();
     const nlohmann::json doc = nlohmann::json::parse(out.str());
-
-    std::map<std::pair<std::string, int>, double> skipped;
+    std::map<std::string, double> skipped;
     for (const nlohmann::json& s : doc.at("ausgelassen"))
-        skipped[{s.at("algorithmus"), s.at("elemente")}] = s.at("geschaetzt_s");
-    std::vector<std::pair<Algorithm, int>> expectedOrder;
-    for (const int n : {10000, 20000})
-        for (const core::AlgorithmInfo& info : core::Algorithms)
-            if (quadratic(info.algorithm)) {
-                expectedOrder.emplace_back(info.algorithm, n);
-                // 1 s a run at 10,000 and 4 s at 20,000, times three, and twice two counted.
-                const double second = n == 10000 ? 1.0 : 4.0;
-                EXPECT_NEAR((skipped[{info.name, n}]), 7 * second, 1e-6) << info.name << " " << n;
-                EXPECT_NE(err.str().find(std::string("Ausgelassen: ") + info.caption + " bei " +
-                                         (n == 10000 ? "10.000" : "20.000") +
-                                         " Elementen (zufall): geschätzt " +
-                                         (n == 10000 ? "7\u00a0s" : "28\u00a0s") +
-                                         ", mehr als das Zeitlimit von 1\u00a0s."),
-                          std::string::npos)
-                    << err.str();
-            }
-    EXPECT_EQ(told, expectedOrder);
-    EXPECT_EQ(skipped.size(), expectedOrder.size());
-
-    std::map<std::string, std::set<int>> sizes;
-    for (const nlohmann::json& run : doc.at("laeufe")) {
-        sizes[run.at("algorithmus")].insert(run.at("elemente").get<int>());
-        EXPECT_TRUE(run.at("sortiert").get<bool>() && run.at("gleiche_werte").get<bool>());
-        EXPECT_GT(run.at("vergleiche").get<std::uint64_t>() +
-                      run.at("vertauschungen").get<std::uint64_t>(),
-                  0u);
-        const double n = run.at("elemente");
-        EXPECT_DOUBLE_EQ(run.at("dauer_us").get<double>(),
-                         (skipped.contains({run.at("algorithmus"), 10000}) ? n * n : n) / 100);
+        skipped[s.at("algorithmus")] = s.at("geschaetzt_s");
+    for (const core::AlgorithmInfo& info : core::Algorithms) {
+        EXPECT_EQ(sorted.contains(info.algorithm), !quadratic(info.algorithm)) << info.name;
+        if (quadratic(info.algorithm)) {
+            EXPECT_NEAR(skipped[info.name], 3000, 0.05 * 3000) << info.name;
+        }
     }
-    const std::set<int> every = {100, 1000, 10000, 20000};
-    const std::set<int> belowTheLimit = {100, 1000};
-    for (const core::AlgorithmInfo& info : core::Algorithms)
-        EXPECT_EQ(sizes[info.name], quadratic(info.algorithm) ? belowTheLimit : every) << info.name;
+    EXPECT_EQ(skipped.size(), 4u);
 }
 
 // Beyond the window's sizes: ten million elements for every tab that the limit lets through (the
 // quadratic ones are left out at a million), each run checked, from a size in short form; and the
-// real program's peak memory stays within three arrays of the largest size, the largest tab's
+// real program's peak memory stays within two arrays of the largest size, the largest tab's
 // workspace (Bucket-Sort's, three more) and the program's fixed share, however many runs.
 TEST(LargeSizeTest, TenMillionElementsSortInTheMemoryOfOneArrayAtATime)
 {
@@ -340,13 +518,13 @@ TEST(LargeSizeTest, TenMillionElementsSortInTheMemoryOfOneArrayAtATime)
     rusage usage{};
     ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    // In kB: three arrays (the one sorted, its expected result, scratch), three more of
-    // Bucket-Sort's workspace, and 30 MB for the program, its records and its output; a second
-    // run's arrays kept would add 80 MB.
+    // In kB: two arrays (the one sorted, scratch), three more of Bucket-Sort's workspace, and
+    // 30 MB for the program, its records and its output; an expected result kept beside them
+    // would add 40 MB, a second run's arrays 80 MB.
     constexpr long ArrayKb = 10'000'000L * 4 / 1024;
 #ifndef __SANITIZE_ADDRESS__
     // Under AddressSanitizer the peak holds its shadow memory and quarantine, not the program's.
-    EXPECT_LE(usage.ru_maxrss, 6 * ArrayKb + 30 * 1024) << usage.ru_maxrss;
+    EXPECT_LE(usage.ru_maxrss, 5 * ArrayKb + 30 * 1024) << usage.ru_maxrss;
 #endif
 
     const nlohmann::json doc = nlohmann::json::parse(TestFolder::read(json));

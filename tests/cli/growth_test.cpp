@@ -108,6 +108,38 @@ TEST(GrowthTest, PredictionGrowsTheLargestMeasurementWithItsLocalExponent)
     }
 }
 
+// For a time limit, the prediction grows the largest measurement with whichever is steeper,
+// the time's last interval or the counts' growth (never below 1), and doubles it for each data
+// cache that held the largest size measured (4 bytes an element) but cannot hold n.
+TEST(GrowthTest, PredictionForALimitTakesTheCountsGrowthAndEveryCacheCrossed)
+{
+    const std::vector<std::int64_t> caches = {40'000, 400'000, 4'000'000};
+    const struct
+    {
+        const char* name;
+        std::vector<SizePoint> points;
+        std::optional<double> work;
+        int n;
+        std::optional<double> expected;
+    } cases[] = {
+        {"counts steeper than time", {{100, 1.0}, {1000, 10.0}}, 2.0, 5000, 250.0},
+        {"time steeper than counts", {{100, 1.0}, {1000, 100.0}}, 1.1, 5000, 2500.0},
+        {"one size grows with the counts", {{1000, 3.0}}, 1.0, 5000, 15.0},
+        {"one size, no counts: quadratic", {{1000, 3.0}}, std::nullopt, 5000, 75.0},
+        {"one cache crossed", {{1000, 1.0}, {10000, 100.0}}, 2.0, 20000, 800.0},
+        {"three caches crossed", {{1000, 1.0}, {10000, 100.0}}, 2.0, 2000000, 3.2e7},
+        {"nothing below n", {{1000, 1.0}}, 2.0, 1000, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> got =
+            batch::predictDurationAcrossCaches(c.points, c.n, c.work, caches);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.name;
+        if (got) {
+            EXPECT_NEAR(*got, *c.expected, 1e-9 * *c.expected) << c.name;
+        }
+    }
+}
+
 // The data caches as the system lists them: instruction caches left out, sizes in bytes,
 // smallest level first; a folder that says nothing gives nothing.
 TEST(MachineTest, DataCachesComeFromTheSystemsCacheFolder)

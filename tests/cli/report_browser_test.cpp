@@ -305,6 +305,7 @@ TEST(ReportBrowserTest, TextbookLinesCacheMarksAndCountsStandWhereTheDataPutsThe
     for (std::size_t k = 0; k < optimised; ++k) {
         batch::AlgorithmSummary& s = result.summaries[k];
         s.comparisons = comparisonsOf(s.algorithm, s.elements);
+        s.counted = true;
         batch::AlgorithmSummary textbook = s;
         textbook.implementation = core::Implementation::Textbook;
         textbook.durations.median *= 3;
