@@ -501,7 +501,8 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                 const std::optional<double> k = growthExponent(points);
                 if (!k)
                     continue;
-                Growth g{presort, algorithm, implementation, *k, localExponents(points)};
+                Growth g{presort, algorithm, implementation, *k, localExponents(points), {}, {},
+                         {},      {}};
                 if (options.count) {
                     g.comparisonExponent = growthExponent(comparisons);
                     g.comparisonLocal = localExponents(comparisons);

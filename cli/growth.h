@@ -2,6 +2,7 @@
 
 // The growth of durations over sizes lives in core, where the window's growth sweep uses it
 // too; the batch runner keeps its names.
+#include "core/german_text.h"
 #include "core/growth.h"
 #include "core/growth_prediction.h"
 
@@ -58,24 +59,13 @@ inline std::optional<double> predictCounting(std::span<const SizePoint> counted,
 }
 
 // A long duration as a reader takes it in at a glance, in German: "45 s", "12 min",
-// "3 h 20 min", "2 d 5 h"; seconds and below as "0 s" to "59 s", rounded.
+// "3 h 20 min", "2 d 5 h", "mehr als 1.000 Tage"; seconds and below as "0 s" to "59 s",
+// rounded.
 inline std::string roughDuration(double nanoseconds)
 {
-    const auto seconds = static_cast<std::int64_t>(std::llround(std::max(0.0, nanoseconds) / 1e9));
-    const auto both = [](std::int64_t major, const char* majorUnit, std::int64_t minor,
-                         const char* minorUnit) {
-        return std::to_string(major) + "\u00a0" + majorUnit +
-               (minor > 0 ? " " + std::to_string(minor) + "\u00a0" + minorUnit : "");
-    };
-    if (seconds < 60)
-        return std::to_string(seconds) + "\u00a0s";
-    if (seconds < 3600)
-        return both(seconds / 60, "min", seconds % 60, "s");
-    const std::int64_t minutes = (seconds + 30) / 60;
-    if (minutes < 24 * 60)
-        return both(minutes / 60, "h", minutes % 60, "min");
-    const std::int64_t hours = (minutes + 30) / 60;
-    return both(hours / 24, "d", hours % 24, "h");
+    if (!(nanoseconds >= 59.5e9))
+        return std::to_string(std::llround(std::max(0.0, nanoseconds) / 1e9)) + "\u00a0s";
+    return core::estimateText(std::max(nanoseconds, 60e9));
 }
 
 } // namespace batch

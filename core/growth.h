@@ -80,8 +80,10 @@ inline std::vector<LocalGrowth> localExponents(std::span<const SizePoint> points
 inline constexpr double WorstExponent = 2.0;
 
 // The duration expected at size n from the durations measured at smaller sizes: the largest
-// size measured, grown with the local exponent of the largest interval (at least 1, since no
-// algorithm here does less than look at every element; WorstExponent with a single size).
+// size measured, grown with the local exponent of the largest interval, at least 1 (no
+// algorithm here does less than look at every element) and at most WorstExponent (no
+// algorithm here grows faster: a steeper interval between small sizes is a disturbed run, and
+// grown over a decade or two it would predict years); WorstExponent with a single size.
 // Nothing without a measured size below n.
 inline std::optional<double> predictDuration(std::span<const SizePoint> points, int n)
 {
@@ -97,7 +99,8 @@ inline std::optional<double> predictDuration(std::span<const SizePoint> points, 
         if (p.elements < n)
             below.push_back(p);
     const std::vector<LocalGrowth> growth = localExponents(below);
-    const double exponent = growth.empty() ? WorstExponent : std::max(1.0, growth.back().exponent);
+    const double exponent =
+        growth.empty() ? WorstExponent : std::clamp(growth.back().exponent, 1.0, WorstExponent);
     return largest->duration * std::pow(double(n) / double(largest->elements), exponent);
 }
 

@@ -163,6 +163,8 @@ GrowthResult measureGrowth(const GrowthSettings& settings, const std::atomic<boo
                     break;
                 }
                 RunRecord record;
+                // Counted below, where the budget reaches its counting runs.
+                record.counted = !settings.count;
                 record.run = r;
                 record.algorithm = point.algorithm;
                 record.presort = settings.presort;
@@ -249,6 +251,7 @@ GrowthResult measureGrowth(const GrowthSettings& settings, const std::atomic<boo
                 if (record.algorithm == plan.algorithm && record.elements == n) {
                     record.comparisons = comparisons[static_cast<std::size_t>(record.run - 1)];
                     record.exchanges = exchanges[static_cast<std::size_t>(record.run - 1)];
+                    record.counted = true;
                 }
         }
     }

@@ -29,7 +29,8 @@ struct GrowthSettings
     ImplementationChoice implementations = ImplementationChoice::Optimised;
     // Also count comparisons and exchanges, in runs of their own after the timed ones, within
     // the budget as the timed ones are: counts that would exceed it, or that it ran out
-    // during, are left out (0), at that size and every larger one.
+    // during, are left out (0 in the points, records not counted), at that size and every
+    // larger one.
     bool count = false;
     // How long the sweep may take, in nanoseconds of the steady clock.
     double budgetNs = 60e9;

@@ -92,6 +92,7 @@ TEST(GrowthTest, PredictionGrowsTheLargestMeasurementWithItsLocalExponent)
         {"quadratic", {{1000, 2.0}, {10000, 200.0}}, 100000, 20000.0},
         {"flat then quadratic", {{10, 5.0}, {100, 5.0}, {1000, 500.0}}, 10000, 50000.0},
         {"flat is taken as linear", {{1000, 5.0}, {10000, 5.0}}, 100000, 50.0},
+        {"steeper than quadratic is taken as quadratic", {{100, 1.0}, {200, 300.0}}, 2000, 30000.0},
         {"one size", {{1000, 3.0}}, 10000, 300.0},
         {"larger sizes do not count",
          {{1000, 2.0}, {10000, 200.0}, {1000000, 1.0}},

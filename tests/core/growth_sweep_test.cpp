@@ -167,6 +167,28 @@ TEST(GrowthSweepTest, CheapestPointsGoFirstAndTheBudgetEndsAPointInItsRuns)
     EXPECT_EQ(done, core::growthRunCount(settings));
 }
 
+// Where the budget reaches the timed runs of a size but not its counting runs, the records say
+// they were not counted, so that they are written blank rather than as no comparisons at all.
+TEST(GrowthSweepTest, RunsTheBudgetLeftUncountedSaySo)
+{
+    core::GrowthSettings settings = smallSweep();
+    settings.sizes = {200, 2000};
+    settings.algorithms = {Algorithm::Quick};
+    settings.implementations = core::ImplementationChoice::Textbook;
+    settings.budgetNs = 8.5e9;
+    std::atomic<bool> cancel{false};
+    int done = 0;
+    const core::GrowthResult result = core::measureGrowth(
+        settings, cancel, [&](int d, int) { done = d; }, [&] { return done * 1e9; });
+
+    ASSERT_EQ(result.records.size(), 6u);
+    for (const core::RunRecord& record : result.records) {
+        SCOPED_TRACE(record.elements);
+        EXPECT_EQ(record.counted, record.elements == 200);
+        EXPECT_EQ(record.comparisons > 0, record.elements == 200);
+    }
+}
+
 // A cancel lets the run in progress end and starts none after it.
 TEST(GrowthSweepTest, CancelStopsAfterTheRunInProgress)
 {
