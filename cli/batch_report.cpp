@@ -313,12 +313,6 @@ std::vector<core::Algorithm> measured(const BatchResult& result)
     return algorithms;
 }
 
-// The implementation whose runs the charts show: the first measured.
-Implementation primary(const BatchResult& result)
-{
-    return result.options.implementations.front();
-}
-
 std::vector<int> sortedSizes(const Options& options)
 {
     std::vector<int> sizes = options.sizes;
@@ -557,76 +551,183 @@ std::string logLogChart(const BatchResult& result, core::PresortMode presort,
     return svg.finish();
 }
 
-// A horizontal bar per algorithm, in the given order, from zero to its value on a linear axis.
-std::string barChart(const std::string& title, const std::vector<core::Algorithm>& order,
+// What a per-size chart draws in a row: one algorithm in one implementation.
+struct SizeRow
+{
+    core::Algorithm algorithm;
+    Implementation implementation;
+};
+
+// How a per-size chart sets out its rows, in the order given. With both implementations each
+// algorithm's textbook row stands under its optimised one, labelled „Lehrbuch“ and hatched in
+// the algorithm's colour, as the growth chart dashes it, and a key above the rows says so.
+class SizeRows
+{
+public:
+    static constexpr double Top = 8;
+
+    // id names the chart's hatchings, which the page's other pictures must not share.
+    SizeRows(std::vector<SizeRow> rows, bool both, std::string id)
+        : m_rows(std::move(rows)), m_both(both), m_id(std::move(id))
+    {
+        double y = Top + (m_both ? KeyHeight : 0);
+        for (std::size_t k = 0; k < m_rows.size(); ++k) {
+            if (m_both && k > 0 && m_rows[k].algorithm != m_rows[k - 1].algorithm)
+                y += GroupGap;
+            m_tops.push_back(y);
+            y += height();
+        }
+        m_bottom = y;
+    }
+
+    std::size_t size() const { return m_rows.size(); }
+    const SizeRow& operator[](std::size_t k) const { return m_rows[k]; }
+    double height() const { return m_both ? 22 : 26; }
+    double top(std::size_t k) const { return m_tops[k]; }
+    double middle(std::size_t k) const { return m_tops[k] + height() / 2; }
+    double bottom() const { return m_bottom; }
+
+    bool hatched(std::size_t k) const
+    {
+        return m_both && m_rows[k].implementation == Implementation::Textbook;
+    }
+
+    // What fills row k's bar or box: its algorithm's colour, or with hatched its hatching.
+    std::string fill(std::size_t k) const
+    {
+        return hatched(k) ? "url(#" + hatchId(m_rows[k].algorithm) + ")"
+                          : std::string(style(m_rows[k].algorithm).colour);
+    }
+
+    // The hatchings, the key and the rows' labels, right-aligned at right.
+    void draw(Svg& svg, double right) const
+    {
+        if (m_both) {
+            std::string defs = "<defs>\n" + hatching(m_id + "-key", "#666666", "#d9d9d9");
+            for (const core::AlgorithmInfo& info : core::Algorithms)
+                if (std::any_of(m_rows.begin(), m_rows.end(), [&](const SizeRow& r) {
+                        return r.algorithm == info.algorithm &&
+                               r.implementation == Implementation::Textbook;
+                    }))
+                    defs += hatching(hatchId(info.algorithm), style(info.algorithm).colour,
+                                     style(info.algorithm).tint);
+            svg.raw(defs + "</defs>\n");
+            svg.rect(right + 10, Top + 2, 22, 12, "#666666");
+            svg.text(right + 38, Top + 12.5, "optimiert");
+            svg.rect(right + 130, Top + 2, 22, 12, ("url(#" + m_id + "-key)").c_str(),
+                     " stroke=\"#666666\" stroke-width=\"1\"");
+            svg.text(right + 158, Top + 12.5, "Lehrbuch, gestreift in der Farbe des Algorithmus");
+        }
+        for (std::size_t k = 0; k < m_rows.size(); ++k) {
+            const bool underItsAlgorithm =
+                hatched(k) && k > 0 && m_rows[k - 1].algorithm == m_rows[k].algorithm;
+            svg.text(right, middle(k) + 4.5,
+                     underItsAlgorithm ? "Lehrbuch"
+                                       : escape(caption(m_rows[k].algorithm) +
+                                                std::string(hatched(k) ? ", Lehrbuch" : "")),
+                     "end", underItsAlgorithm ? " font-style=\"italic\"" : "");
+        }
+    }
+
+private:
+    static constexpr double KeyHeight = 24;
+    static constexpr double GroupGap = 6;
+
+    std::string hatchId(core::Algorithm algorithm) const
+    {
+        return m_id + "-" + core::algorithmInfo(algorithm).name;
+    }
+
+    // Stripes of colour on tint, slanting, so that they tell the row apart in grey as well.
+    static std::string hatching(const std::string& id, const char* colour, const char* tint)
+    {
+        return "<pattern id=\"" + id +
+               "\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
+               "patternTransform=\"rotate(45)\"><rect width=\"6\" height=\"6\" fill=\"" +
+               tint + "\"/><rect width=\"2.5\" height=\"6\" fill=\"" + colour + "\"/></pattern>\n";
+    }
+
+    std::vector<SizeRow> m_rows;
+    bool m_both;
+    std::string m_id;
+    std::vector<double> m_tops;
+    double m_bottom = Top;
+};
+
+// A horizontal bar per row, from zero to its value on a linear axis.
+std::string barChart(const std::string& title, const SizeRows& rows,
                      const std::vector<double>& values,
                      const std::function<std::string(double)>& valueText,
                      const std::function<std::string(double, double)>& tickText)
 {
     constexpr double Left = 236;
     constexpr double Right = 740;
-    constexpr double Top = 8;
-    constexpr double RowHeight = 26;
-    const double bottom = Top + RowHeight * double(order.size());
+    const double top = SizeRows::Top;
+    const double bottom = rows.bottom();
     Svg svg(900, static_cast<int>(bottom + 34), title);
     const double highest = *std::max_element(values.begin(), values.end());
     const double step = niceStep(highest);
-    const double top = highest > 0 ? std::ceil(highest / step - 1e-9) * step : step;
+    const double end = highest > 0 ? std::ceil(highest / step - 1e-9) * step : step;
     const auto x = [&](double value) {
-        return Left + value / top * (Right - Left);
+        return Left + value / end * (Right - Left);
     };
-    for (double t = 0; t <= top + step / 2; t += step) {
-        svg.line(x(t), Top, x(t), bottom, GridColour, 1, Crisp);
-        svg.text(x(t), bottom + 18, escape(tickText(t, top)), "middle", " class=\"tick\"");
+    const double gridTop = rows.size() > 0 ? rows.top(0) : top;
+    for (double t = 0; t <= end + step / 2; t += step) {
+        svg.line(x(t), gridTop, x(t), bottom, GridColour, 1, Crisp);
+        svg.text(x(t), bottom + 18, escape(tickText(t, end)), "middle", " class=\"tick\"");
     }
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const double row = Top + RowHeight * double(k);
-        svg.text(Left - 10, row + 17.5, escape(caption(order[k])), "end");
-        svg.rect(Left, row + 5, std::max(0.0, x(values[k]) - Left), 16, style(order[k]).colour,
-                 " class=\"bar\"");
-        svg.text(x(values[k]) + 6, row + 17.5, escape(valueText(values[k])));
+    rows.draw(svg, Left - 10);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const double middle = rows.middle(k);
+        svg.rect(Left, middle - 8, std::max(0.0, x(values[k]) - Left), 16, rows.fill(k).c_str(),
+                 rows.hatched(k) ? std::string(" class=\"bar textbook\" stroke=\"") +
+                                       style(rows[k].algorithm).colour + "\" stroke-width=\"1\""
+                                 : std::string(" class=\"bar\""));
+        svg.text(x(values[k]) + 6, middle + 4.5, escape(valueText(values[k])));
     }
     return svg.finish();
 }
 
-// Per algorithm a line from the fastest to the slowest run, a box over the middle half of the
-// runs and a mark at the median, on a logarithmic axis.
-std::string spreadChart(const std::string& title, const std::vector<const AlgorithmSummary*>& rows)
+// Per row a line from the fastest to the slowest run, a box over the middle half of the runs
+// and a mark at the median, on a logarithmic axis.
+std::string spreadChart(const std::string& title, const SizeRows& rows,
+                        const std::vector<const AlgorithmSummary*>& summaries)
 {
     constexpr double Left = 236;
     constexpr double Right = 860;
-    constexpr double Top = 8;
-    constexpr double RowHeight = 26;
-    const double bottom = Top + RowHeight * double(rows.size());
+    const double top = rows.size() > 0 ? rows.top(0) : SizeRows::Top;
+    const double bottom = rows.bottom();
     double lowest = 0;
     double highest = 0;
-    for (const AlgorithmSummary* s : rows) {
+    for (const AlgorithmSummary* s : summaries) {
         const double minimum = std::max(1.0, double(s->durations.minimum));
         lowest = lowest > 0 ? std::min(lowest, minimum) : minimum;
         highest = std::max(highest, double(s->durations.maximum));
     }
     Svg svg(900, static_cast<int>(bottom + 34), title);
     const LogAxis x(lowest, std::max(highest, lowest), Left, Right);
-    logGrid(svg, x, true, Top, bottom,
+    logGrid(svg, x, true, top, bottom,
             [](double ns) { return durationTick(ns, durationUnit(ns)); });
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const AlgorithmSummary& s = *rows[k];
+    rows.draw(svg, Left - 10);
+    for (std::size_t k = 0; k < summaries.size(); ++k) {
+        const AlgorithmSummary& s = *summaries[k];
         const SeriesStyle& look = style(s.algorithm);
-        const double middle = Top + RowHeight * double(k) + 13;
+        const double middle = rows.middle(k);
         const double minimum = x(std::max(1.0, double(s.durations.minimum)));
         const double maximum = x(std::max(1.0, double(s.durations.maximum)));
         const double q1 = x(std::max(1.0, s.lowerQuartile));
         const double q3 = x(std::max(1.0, s.upperQuartile));
         const double median = x(std::max(1.0, double(s.durations.median)));
-        svg.text(Left - 10, middle + 4.5, escape(caption(s.algorithm)), "end");
         svg.line(minimum, middle, maximum, middle, look.colour, 1.6);
         svg.line(minimum, middle - 5, minimum, middle + 5, look.colour, 1.6);
         svg.line(maximum, middle - 5, maximum, middle + 5, look.colour, 1.6);
-        svg.rect(q1, middle - 8, std::max(1.0, q3 - q1), 16, look.tint,
-                 std::string(" stroke=\"") + look.colour + "\" stroke-width=\"1.4\"");
+        svg.rect(q1, middle - 8, std::max(1.0, q3 - q1), 16,
+                 rows.hatched(k) ? rows.fill(k).c_str() : look.tint,
+                 std::string(" stroke=\"") + look.colour + "\" stroke-width=\"1.4\"" +
+                     (rows.hatched(k) ? " class=\"box textbook\"" : " class=\"box\""));
         svg.line(median, middle - 8, median, middle + 8, TextColour, 2.4);
     }
-    svg.rect(Left, Top, Right - Left, bottom - Top, "none",
+    svg.rect(Left, top, Right - Left, bottom - top, "none",
              std::string(" stroke=\"") + AxisColour + "\" stroke-width=\"1\"");
     return svg.finish();
 }
@@ -853,39 +954,66 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
         "<header class=\"part\"><h2>Die Algorithmen je Größe</h2>\n<p class=\"note\">Je "
         "Größe der Median der Läufe, schnellster oben, mit dem Faktor zum schnellsten; darunter "
         "die Streuung: die Linie reicht vom schnellsten zum langsamsten Lauf, der Kasten über "
-        "die mittlere Hälfte der Läufe (Quartile), der Strich steht beim Median.</p></header>\n";
+        "die mittlere Hälfte der Läufe (Quartile), der Strich steht beim Median." +
+        std::string(options.implementations.size() > 1
+                        ? " Unter jedem Algorithmus steht seine Lehrbuch-Implementierung, "
+                          "gestreift in seiner Farbe."
+                        : "") +
+        std::string(options.implementations.size() > 1 && options.count
+                        ? " Vergleiche und Vertauschungen sind in beiden dieselben und stehen "
+                          "einmal da."
+                        : "") +
+        "</p></header>\n";
     for (const core::PresortMode presort : options.presorts) {
         for (const int n : sizes) {
-            std::vector<const AlgorithmSummary*> rows;
-            for (const core::Algorithm algorithm : algorithms)
-                if (const AlgorithmSummary* s =
-                        result.summary(presort, n, algorithm, primary(result)))
-                    rows.push_back(s);
-            std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
-                return a->durations.median < b->durations.median;
+            // Each algorithm's rows together, the fastest algorithm in the first
+            // implementation measured at this size on top.
+            std::vector<std::vector<const AlgorithmSummary*>> groups;
+            for (const core::Algorithm algorithm : algorithms) {
+                std::vector<const AlgorithmSummary*> group;
+                for (const Implementation implementation : options.implementations)
+                    if (const AlgorithmSummary* s =
+                            result.summary(presort, n, algorithm, implementation))
+                        group.push_back(s);
+                if (!group.empty())
+                    groups.push_back(std::move(group));
+            }
+            std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+                return a.front()->durations.median < b.front()->durations.median;
             });
-            std::vector<core::Algorithm> order;
+            std::vector<const AlgorithmSummary*> rows;
+            std::vector<SizeRow> timedRows;
             std::vector<double> medians;
-            std::vector<core::Algorithm> countedOrder;
+            std::vector<SizeRow> countedRows;
             std::vector<double> comparisons;
             std::vector<double> exchanges;
-            for (const AlgorithmSummary* s : rows) {
-                order.push_back(s->algorithm);
-                medians.push_back(double(s->durations.median));
-                if (s->counted) {
-                    countedOrder.push_back(s->algorithm);
+            for (const auto& group : groups) {
+                for (const AlgorithmSummary* s : group) {
+                    rows.push_back(s);
+                    timedRows.push_back({s->algorithm, s->implementation});
+                    medians.push_back(double(s->durations.median));
+                }
+                // The counts are the definition's, the same in either implementation.
+                if (const AlgorithmSummary* s = group.front(); s->counted) {
+                    countedRows.push_back({s->algorithm, s->implementation});
                     comparisons.push_back(s->comparisons);
                     exchanges.push_back(s->exchanges);
                 }
             }
+            const bool both = options.implementations.size() > 1;
             const std::string heading =
                 germanNumber(n, 0) + " Elemente, " + presortCaption(presort);
+            const std::string id =
+                std::string(core::presortWord(presort)) + "-" + std::to_string(n);
+            const SizeRows timed(timedRows, both, "median-" + id);
+            const std::string implementations = both ? ", optimiert und Lehrbuch" : "";
             html += "<section class=\"size\">\n<h3>" + escape(heading) + "</h3>\n";
-            const double fastest = medians.empty() ? 0 : medians.front();
+            const double fastest =
+                medians.empty() ? 0 : *std::min_element(medians.begin(), medians.end());
             html +=
                 "<figure>\n<figcaption>Median der Dauer je Lauf</figcaption>\n" +
                 barChart(
-                    "Median der Dauer je Lauf, " + heading, order, medians,
+                    "Median der Dauer je Lauf, " + heading + implementations, timed, medians,
                     [fastest](double ns) {
                         return fastest > 0 && ns > fastest
                                    ? durationText(ns) + " (" +
@@ -897,8 +1025,11 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                 "</figure>\n";
             html += "<figure>\n<figcaption>Streuung der Läufe: Minimum, Quartile, Median, "
                     "Maximum</figcaption>\n" +
-                    spreadChart("Streuung der Läufe, " + heading, rows) + "</figure>\n";
-            if (!countedOrder.empty()) {
+                    spreadChart("Streuung der Läufe, " + heading + implementations,
+                                SizeRows(timedRows, both, "spread-" + id), rows) +
+                    "</figure>\n";
+            if (!countedRows.empty()) {
+                const SizeRows counted(countedRows, false, "count-" + id);
                 const auto count = [](double value) {
                     return germanNumber(value, 0);
                 };
@@ -906,12 +1037,12 @@ std::string toHtmlReport(const BatchResult& result, const ReportContext& context
                     return trimmedNumber(germanNumber(value, 1));
                 };
                 html += "<figure>\n<figcaption>Vergleiche je Lauf (Median)</figcaption>\n" +
-                        barChart("Vergleiche je Lauf, " + heading, countedOrder, comparisons, count,
+                        barChart("Vergleiche je Lauf, " + heading, counted, comparisons, count,
                                  countTick) +
                         "</figure>\n<figure>\n<figcaption>Vertauschungen oder Umsetzungen je "
                         "Lauf (Median)</figcaption>\n" +
-                        barChart("Vertauschungen je Lauf, " + heading, countedOrder, exchanges,
-                                 count, countTick) +
+                        barChart("Vertauschungen je Lauf, " + heading, counted, exchanges, count,
+                                 countTick) +
                         "</figure>\n";
             }
             html += "</section>\n";

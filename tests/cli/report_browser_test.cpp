@@ -100,13 +100,20 @@ struct Tick
     double value;
 };
 
-// Per SVG of the page its tick labels along x and along y, sorted by their position; and every
-// text of the SVG.
+struct Bar
+{
+    QString kind;
+    double width;
+};
+
+// Per SVG of the page its tick labels along x and along y, sorted by their position; every
+// text of the SVG; and its bars (class "bar" or "bar textbook") from the top.
 struct SvgTexts
 {
     std::vector<Tick> xTicks;
     std::vector<Tick> yTicks;
     std::vector<QString> texts;
+    std::vector<Bar> bars;
 };
 
 std::vector<SvgTexts> parsePage(const std::string& html, QString& error)
@@ -132,6 +139,10 @@ std::vector<SvgTexts> parsePage(const std::string& html, QString& error)
             if (isTick)
                 (alongX ? svgs.back().xTicks : svgs.back().yTicks)
                     .push_back({alongX ? x : y, labelValue(text)});
+        } else if (xml.isStartElement() && xml.name() == u"rect" && depth > 0 &&
+                   xml.attributes().value("class").startsWith(u"bar")) {
+            svgs.back().bars.push_back({xml.attributes().value("class").toString(),
+                                        xml.attributes().value("width").toDouble()});
         }
     }
     error = xml.hasError() ? xml.errorString() + " in line " + QString::number(xml.lineNumber())
@@ -250,14 +261,14 @@ TEST(ReportBrowserTest, LinesAndBarsStandWhereTheDataPutsThem)
 
     // The bars for 100 elements, the first below the growth chart: fastest on top, all from
     // the same zero line, each ending at its median on the chart's own axis.
-    struct Bar
+    struct Extent
     {
         int row = -1;
         int left = 0;
         int right = 0;
     };
     const int below = yLines.back() + 60;
-    std::map<Algorithm, Bar> bars;
+    std::map<Algorithm, Extent> bars;
     for (const Known& k : Series) {
         for (int y = below; y < image.height() && bars[k.algorithm].row < 0; ++y) {
             int x = 0;
@@ -278,7 +289,7 @@ TEST(ReportBrowserTest, LinesAndBarsStandWhereTheDataPutsThem)
                   bars[Algorithm::Bubble].row + 14, 0.3);
     ASSERT_EQ(barLines.size(), firstBars.xTicks.size());
     for (const Known& k : Series) {
-        const Bar& bar = bars[k.algorithm];
+        const Extent& bar = bars[k.algorithm];
         EXPECT_NEAR(bar.left, bars[Algorithm::Index].left, 1);
         EXPECT_NEAR(bar.left, barLines.front(), 1.5) << "from zero";
         EXPECT_NEAR(bar.right, place(medianOf(k, 100), firstBars.xTicks, barLines, false), 2)
@@ -289,7 +300,9 @@ TEST(ReportBrowserTest, LinesAndBarsStandWhereTheDataPutsThem)
 // Both implementations and the counts: each algorithm's textbook line is dashed in its colour
 // where the textbook medians (three times the optimised) put it, the cache mark stands at the
 // size whose array fills L1, and the counts chart has each count and the guide for n^2 where
-// their values put them, labelled; the factor table gives 3,0×.
+// their values put them, labelled; the factor table gives 3,0×. Per size the medians chart has
+// each algorithm's textbook bar, three times as long, under its optimised one, and the counts
+// charts one bar per algorithm.
 TEST(ReportBrowserTest, TextbookLinesCacheMarksAndCountsStandWhereTheDataPutsThem)
 {
     batch::BatchResult result = knownResult();
@@ -327,6 +340,24 @@ TEST(ReportBrowserTest, TextbookLinesCacheMarksAndCountsStandWhereTheDataPutsThe
         EXPECT_NE(std::find(counts.texts.begin(), counts.texts.end(), QString::fromUtf8(label)),
                   counts.texts.end())
             << label;
+    // Per size: medians, spread, comparisons, exchanges.
+    ASSERT_EQ(svgs.size(), 2u + 4u * std::size(Sizes));
+    for (std::size_t size = 0; size < std::size(Sizes); ++size) {
+        SCOPED_TRACE(Sizes[size]);
+        const SvgTexts& medians = svgs[2 + 4 * size];
+        ASSERT_EQ(medians.bars.size(), 2 * std::size(Series));
+        for (std::size_t k = 0; k < medians.bars.size(); k += 2) {
+            EXPECT_EQ(medians.bars[k].kind, "bar");
+            EXPECT_EQ(medians.bars[k + 1].kind, "bar textbook");
+            EXPECT_NEAR(medians.bars[k + 1].width, 3 * medians.bars[k].width, 0.5) << k;
+        }
+        for (const char* label : {"optimiert", "Lehrbuch"})
+            EXPECT_NE(std::find(medians.texts.begin(), medians.texts.end(), label),
+                      medians.texts.end())
+                << label;
+        for (std::size_t chart = 4; chart <= 5; ++chart)
+            EXPECT_EQ(svgs[chart + 4 * size].bars.size(), std::size(Series));
+    }
 
     TestFolder folder;
     const QImage image = rendered(folder, html);
