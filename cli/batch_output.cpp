@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace batch {
@@ -37,7 +38,9 @@ std::size_t displayWidth(std::string_view text)
     }));
 }
 
-// Columns padded to their widest cell, two spaces apart; numbers right-aligned.
+// Columns padded to their widest cell, two spaces apart; numbers right-aligned. A group's title
+// stands on a line of its own above its rows and widens no column, so that long captions leave
+// the table narrow.
 class TextTable
 {
 public:
@@ -49,16 +52,17 @@ public:
 
     explicit TextTable(std::vector<Column> columns) : m_columns(std::move(columns)) {}
 
-    void add(std::vector<std::string> row) { m_rows.push_back(std::move(row)); }
+    void add(std::vector<std::string> row) { m_rows.push_back({std::move(row), {}}); }
+    void addGroup(std::string title) { m_rows.push_back({{}, std::move(title)}); }
 
     std::string render() const
     {
         std::vector<std::size_t> widths;
         for (const Column& column : m_columns)
             widths.push_back(displayWidth(column.heading));
-        for (const auto& row : m_rows)
-            for (std::size_t c = 0; c < row.size(); ++c)
-                widths[c] = std::max(widths[c], displayWidth(row[c]));
+        for (const Row& row : m_rows)
+            for (std::size_t c = 0; c < row.cells.size(); ++c)
+                widths[c] = std::max(widths[c], displayWidth(row.cells[c]));
         std::string text;
         const auto line = [&](const auto& cells) {
             std::string out;
@@ -77,14 +81,24 @@ public:
         for (const Column& column : m_columns)
             headings.push_back(column.heading);
         line(headings);
-        for (const auto& row : m_rows)
-            line(row);
+        for (const Row& row : m_rows) {
+            if (row.cells.empty())
+                text += row.group + "\n";
+            else
+                line(row.cells);
+        }
         return text;
     }
 
 private:
+    struct Row
+    {
+        std::vector<std::string> cells;
+        std::string group;
+    };
+
     std::vector<Column> m_columns;
-    std::vector<std::vector<std::string>> m_rows;
+    std::vector<Row> m_rows;
 };
 
 std::string jsonString(std::string_view text)
@@ -124,6 +138,20 @@ std::string seriesName(const Options& options, core::Algorithm algorithm,
     if (options.implementations != std::vector{core::Implementation::Optimised})
         name += std::string(" (") + core::implementationInfo(implementation).caption + ")";
     return name;
+}
+
+// A row's name in a table for people: with both implementations the algorithm's caption as a
+// group above its rows, which name the implementation, so that the long captions leave room for
+// the figures; else seriesName.
+std::string rowName(TextTable& table, const Options& options, std::optional<core::Algorithm>& group,
+                    core::Algorithm algorithm, core::Implementation implementation)
+{
+    if (options.implementations.size() < 2)
+        return seriesName(options, algorithm, implementation);
+    if (group != algorithm)
+        table.addGroup(core::algorithmInfo(algorithm).caption);
+    group = algorithm;
+    return std::string("  ") + core::implementationInfo(implementation).caption;
 }
 
 std::string algorithmSetting(const Options& options)
@@ -339,10 +367,11 @@ std::string summaryText(const BatchResult& result)
                              {"Mittelwert", true},
                              {"Maximum", true}});
             bool measured = false;
+            std::optional<core::Algorithm> group;
             for (const AlgorithmSummary& s : result.summaries)
                 if (s.presort == presort && s.elements == n) {
                     measured = true;
-                    table.add({seriesName(options, s.algorithm, s.implementation),
+                    table.add({rowName(table, options, group, s.algorithm, s.implementation),
                                germanDecimal(core::microseconds(s.durations.minimum)),
                                germanDecimal(core::microseconds(s.durations.median)),
                                germanDecimal(core::microseconds(s.durations.mean)),
@@ -366,27 +395,43 @@ std::string summaryText(const BatchResult& result)
         text += "Wachstum der Mediandauer mit n (" + std::string(core::presortWord(presort)) +
                 ", " + std::to_string(*smallest) + " bis " + std::to_string(*largest) +
                 " Elemente):\n";
-        std::vector<TextTable::Column> columns = {
-            {"Algorithmus", false}, {"Mediandauer", false}, {"im größten Abschnitt", false}};
-        if (options.count) {
-            columns.push_back({"Vergleiche", false});
-            columns.push_back({"Vertauschungen", false});
-        }
-        TextTable table(std::move(columns));
+        TextTable table(
+            {{"Algorithmus", false}, {"Mediandauer", false}, {"im größten Abschnitt", false}});
         const auto lastInterval = [](const std::vector<LocalGrowth>& local) {
             return local.empty() ? std::string("–") : localGrowthText(local.back());
         };
+        std::optional<core::Algorithm> group;
         for (const Growth& g : result.growth)
-            if (g.presort == presort) {
-                std::vector<std::string> row = {seriesName(options, g.algorithm, g.implementation),
-                                                growthText(g.exponent), lastInterval(g.local)};
-                if (options.count) {
-                    row.push_back(lastInterval(g.comparisonLocal));
-                    row.push_back(lastInterval(g.exchangeLocal));
-                }
-                table.add(std::move(row));
-            }
+            if (g.presort == presort)
+                table.add({rowName(table, options, group, g.algorithm, g.implementation),
+                           growthText(g.exponent), lastInterval(g.local)});
         text += table.render();
+        if (!options.count)
+            continue;
+        // The counts, a table of their own to keep within 80 columns: the same in every
+        // implementation, as one counting run fills them, so each algorithm's stand once unless
+        // an implementation measured other sizes.
+        text += "Wachstum der gezählten Vergleiche und Vertauschungen mit n (" +
+                std::string(core::presortWord(presort)) + "):\n";
+        TextTable counts({{"Algorithmus", false}, {"im größten Abschnitt", false}});
+        std::vector<std::pair<core::Algorithm, std::array<std::string, 2>>> shown;
+        for (const Growth& g : result.growth) {
+            if (g.presort != presort)
+                continue;
+            const std::array<std::string, 2> figures = {lastInterval(g.comparisonLocal),
+                                                        lastInterval(g.exchangeLocal)};
+            const bool again = std::any_of(shown.begin(), shown.end(),
+                                           [&](const auto& s) { return s.first == g.algorithm; });
+            if (std::find(shown.begin(), shown.end(), std::pair{g.algorithm, figures}) !=
+                shown.end())
+                continue;
+            shown.emplace_back(g.algorithm, figures);
+            counts.addGroup(again ? seriesName(options, g.algorithm, g.implementation)
+                                  : std::string(core::algorithmInfo(g.algorithm).caption));
+            counts.add({"  Vergleiche", figures[0]});
+            counts.add({"  Vertauschungen", figures[1]});
+        }
+        text += counts.render();
     }
     return text;
 }

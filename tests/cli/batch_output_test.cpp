@@ -363,3 +363,46 @@ TEST(SummaryTest, GoesToStandardErrorOnlyForEveryFormatAndTarget)
 }
 
 } // namespace
+
+namespace {
+
+// The growth tables with counts and both implementations fit a terminal of 80 columns, and
+// each algorithm's counts stand once, the same in both implementations.
+TEST(SummaryTest, GrowthWithCountsAndBothImplementationsFitsEightyColumns)
+{
+    batch::Environment environment;
+    environment.hooks.duration = [](const batch::RunRecord& run, bool, std::int64_t) {
+        return static_cast<std::int64_t>(std::pow(double(run.elements), 1.5));
+    };
+    const std::vector<std::string> args = {"sortierstatistik-batch",
+                                           "-l",
+                                           "2",
+                                           "-e",
+                                           "500,1000,4000",
+                                           "-z",
+                                           "-m",
+                                           "beide",
+                                           "-f",
+                                           "json"};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(batch::runProgram(args, out, err, environment), batch::ExitOk) << err.str();
+    const std::string text = err.str();
+    const auto growth = text.find("Wachstum der Mediandauer");
+    ASSERT_NE(growth, std::string::npos) << text;
+    std::istringstream lines(text.substr(growth));
+    std::size_t comparisonRows = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const auto columns = std::count_if(line.begin(), line.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+        });
+        EXPECT_LE(columns, 80) << line;
+        comparisonRows += line.starts_with("  Vergleiche ") ? 1 : 0;
+    }
+    EXPECT_EQ(comparisonRows, std::size_t{core::AlgorithmCount}) << text;
+    EXPECT_NE(text.find("  Lehrbuch   wächst wie n^1,50  n^1,50 von 1.000 bis 4.000"),
+              std::string::npos)
+        << text;
+}
+
+} // namespace
