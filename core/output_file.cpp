@@ -282,7 +282,8 @@ std::optional<std::string> checkFolder(const std::string& target, const std::str
 // follow. Returns why the folder cannot be used, in German.
 std::optional<std::string> resolveFolder(const std::string& given, std::string& current)
 {
-    current = "/";
+    // Not `= "/"`: GCC 12 warns of an overlapping copy there that cannot happen.
+    current.assign(1, '/');
     if (!given.starts_with('/')) {
         std::error_code error;
         current = fs::current_path(error).string();
