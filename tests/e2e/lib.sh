@@ -85,12 +85,14 @@ start_program() {
     return 1
 }
 
-# The screen position of a point given in the window's client coordinates.
+# The screen position of a point given in the window's client coordinates. xwininfo's
+# absolute position, not xdotool's: under a window manager that frames the window, xdotool adds
+# the client's offset in its frame a second time.
 client_to_screen() {
-    # shellcheck disable=SC2034 # the eval below sets them all; X and Y are read
-    local X Y WIDTH HEIGHT SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-    echo "$((X + $1)) $((Y + $2))"
+    local x y
+    read -r x y < <(xwininfo -id "$WINDOW" |
+        awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+    echo "$((x + $1)) $((y + $2))"
 }
 
 click_client() {
