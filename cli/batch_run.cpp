@@ -111,6 +111,26 @@ private:
     int m_next = 1;
 };
 
+// A counting run of the definition, and how long it took on the steady clock: counting is
+// charged to the time limit apart from the timed runs.
+struct CountedRun
+{
+    core::OperationCounter counter;
+    std::int64_t ns = 0;
+};
+
+CountedRun countedRun(core::Algorithm algorithm, std::int32_t* a, int n,
+                      core::SortWorkspace& workspace)
+{
+    CountedRun run;
+    const auto begin = std::chrono::steady_clock::now();
+    core::sortRun(algorithm, a, n, workspace, run.counter);
+    run.ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                                  begin)
+                 .count();
+    return run;
+}
+
 // The small sizes at which the runner tries an algorithm for the time limit's estimates: how
 // its work grows, and, before a size with nothing measured below it, how long its runs take.
 // A run there takes milliseconds, even a textbook Bubble-Sort's.
@@ -193,12 +213,7 @@ private:
         for (const int c : CalibrationSizes) {
             fill(presort, c);
             std::copy_n(m_input.begin(), c, m_copy.begin());
-            core::OperationCounter counter;
-            const auto begin = std::chrono::steady_clock::now();
-            core::sortRun(algorithm, m_copy.data(), c, workspace, counter);
-            std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::steady_clock::now() - begin)
-                                  .count();
+            auto [counter, ns] = countedRun(algorithm, m_copy.data(), c, workspace);
             RunRecord record;
             record.algorithm = algorithm;
             record.presort = presort;
@@ -451,12 +466,7 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                 for (int r = 1; r <= runs; ++r) {
                     const auto k = static_cast<std::size_t>(r - 1);
                     source.next(array.data(), scratch.data());
-                    core::OperationCounter counter;
-                    const auto begin = std::chrono::steady_clock::now();
-                    core::sortRun(algorithm, array.data(), n, workspace, counter);
-                    std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::steady_clock::now() - begin)
-                                          .count();
+                    auto [counter, ns] = countedRun(algorithm, array.data(), n, workspace);
                     RunRecord* record = nullptr;
                     for (const auto& m : measured) {
                         record = &result.records[m.first + k];
@@ -501,8 +511,7 @@ BatchResult measure(const Options& options, std::uint64_t seed, const RunHooks& 
                 const std::optional<double> k = growthExponent(points);
                 if (!k)
                     continue;
-                Growth g{presort, algorithm, implementation, *k, localExponents(points), {}, {},
-                         {},      {}};
+                Growth g{presort, algorithm, implementation, *k, localExponents(points)};
                 if (options.count) {
                     g.comparisonExponent = growthExponent(comparisons);
                     g.comparisonLocal = localExponents(comparisons);

@@ -32,22 +32,10 @@ struct Foresight
     std::span<const std::int64_t> caches;
 };
 
-// What timing one algorithm in one implementation at size n is expected to take, in the unit
-// of the durations: runs timed runs and one untimed warm-up, each predicted from timed (see
+// What counting one algorithm's runs at size n is expected to take: runs counting runs, each
+// predicted from the counting runs' durations at smaller sizes, counted (see
 // core::predictDurationAcrossCaches). Nothing where no smaller size was measured, so nothing
 // can be said.
-inline std::optional<double> predictTiming(std::span<const SizePoint> timed, int n, int runs,
-                                           const Foresight& foresight = {})
-{
-    const std::optional<double> run =
-        predictDurationAcrossCaches(timed, n, foresight.work, foresight.caches);
-    if (!run)
-        return std::nullopt;
-    return *run * double(runs + 1);
-}
-
-// What counting one algorithm's runs at size n is expected to take: runs counting runs, each
-// predicted from the counting runs' durations at smaller sizes, counted.
 inline std::optional<double> predictCounting(std::span<const SizePoint> counted, int n, int runs,
                                              const Foresight& foresight = {})
 {
@@ -56,6 +44,15 @@ inline std::optional<double> predictCounting(std::span<const SizePoint> counted,
     if (!run)
         return std::nullopt;
     return *run * double(runs);
+}
+
+// What timing one algorithm in one implementation at size n is expected to take, in the unit
+// of the durations: runs timed runs and one untimed warm-up, each predicted from timed as
+// predictCounting predicts a counted run.
+inline std::optional<double> predictTiming(std::span<const SizePoint> timed, int n, int runs,
+                                           const Foresight& foresight = {})
+{
+    return predictCounting(timed, n, runs + 1, foresight);
 }
 
 // A long duration as a reader takes it in at a glance, in German: "45 s", "12 min",
