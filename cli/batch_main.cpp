@@ -113,7 +113,7 @@ std::string commandLine(std::span<const std::string> args)
 {
     std::string text = "sortierstatistik-batch";
     for (std::size_t k = 1; k < args.size(); ++k)
-        text += " " + core::shellWord(args[k]);
+        text.append(1, ' ').append(core::shellWord(args[k]));
     return text;
 }
 

@@ -76,10 +76,10 @@ struct Growth
     std::vector<LocalGrowth> local;
     // With counting: the same for the medians of comparisons and of exchanges, where they are
     // positive.
-    std::optional<double> comparisonExponent;
-    std::vector<LocalGrowth> comparisonLocal;
-    std::optional<double> exchangeExponent;
-    std::vector<LocalGrowth> exchangeLocal;
+    std::optional<double> comparisonExponent = {};
+    std::vector<LocalGrowth> comparisonLocal = {};
+    std::optional<double> exchangeExponent = {};
+    std::vector<LocalGrowth> exchangeLocal = {};
 };
 
 struct BatchResult

@@ -17,18 +17,18 @@ struct DataCache
 struct Machine
 {
     // The processor's model name, as the system gives it.
-    std::string processor;
+    std::string processor = {};
     // Logical processors the system offers.
     int cores = 0;
     // Whether the sort loops take their AVX2 bodies.
     bool avx2 = false;
-    std::string compiler;
+    std::string compiler = {};
     // CMake's build type (Release, Debug, ...).
-    std::string buildType;
+    std::string buildType = {};
     // Kernel name, release and machine type.
-    std::string system;
+    std::string system = {};
     // The program's version, when the build names it.
-    std::string version;
+    std::string version = {};
     // The data and unified caches of the first processor, smallest level first; empty where
     // the system does not say.
     std::vector<DataCache> caches;

@@ -30,7 +30,7 @@ std::string sizesUpTo(int last)
 {
     std::string text = "1";
     for (int n = 2; n <= last; ++n)
-        text += "," + std::to_string(n);
+        text.append(1, ',').append(std::to_string(n));
     return text;
 }
 

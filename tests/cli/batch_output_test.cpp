@@ -102,9 +102,11 @@ TEST(CsvTest, FileParsesBackIntoOneRowPerRunWithTheSeedAndSummaryOnStandardError
         EXPECT_TRUE(std::regex_match(row[6], IsoStamp)) << row[6];
         // Whole nanoseconds: a spreadsheet with a decimal comma would read "61.064" as 61064.
         EXPECT_TRUE(std::regex_match(row[7], WholeNumber)) << row[7];
-        for (std::size_t c = 0; c < row.size(); ++c)
-            if (c != 5 && c != 6)
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c != 5 && c != 6) {
                 EXPECT_EQ(row[c].find('.'), std::string::npos) << row[c];
+            }
+        }
         EXPECT_EQ(row[8], "ja");
         EXPECT_EQ(row[9], "ja");
         // An ascending array needs no exchange in any algorithm that swaps.
