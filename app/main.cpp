@@ -1,7 +1,7 @@
 #include "app/german_qt.h"
 #include "app/window/morvelkanti.h"
-#include "core/array_store.h"
-#include "core/random.h"
+#include "core/arrays/array_store.h"
+#include "core/arrays/random.h"
 #include "platform/date_time_texts.h"
 #include "platform/fonts.h"
 

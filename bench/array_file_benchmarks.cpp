@@ -2,9 +2,9 @@
 // of about 60 MB, against the least any reader must do: std::from_chars over the same text in
 // memory.
 
-#include "core/array_file.h"
-#include "core/fill.h"
-#include "core/random.h"
+#include "core/arrays/fill.h"
+#include "core/arrays/random.h"
+#include "core/files/array_file.h"
 
 #include <benchmark/benchmark.h>
 #include <charconv>

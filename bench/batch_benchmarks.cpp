@@ -6,8 +6,8 @@
 #include "alternating.h"
 #include "cli/batch_report.h"
 #include "cli/batch_run.h"
-#include "core/random.h"
-#include "core/shapes.h"
+#include "core/arrays/random.h"
+#include "core/arrays/shapes.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

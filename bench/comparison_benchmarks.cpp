@@ -6,9 +6,9 @@
 
 #include "app/comparison/comparison_worker.h"
 #include "cli/batch_run.h"
-#include "core/array_store.h"
-#include "core/fill.h"
-#include "core/random.h"
+#include "core/arrays/array_store.h"
+#include "core/arrays/fill.h"
+#include "core/arrays/random.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

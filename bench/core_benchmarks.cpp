@@ -1,9 +1,9 @@
 // Each candidate runs next to a plain baseline in the same process, so that bench/ratios.py
 // can compare medians of one run instead of absolute times of different machines.
 
-#include "core/array_store.h"
-#include "core/fill.h"
-#include "core/random.h"
+#include "core/arrays/array_store.h"
+#include "core/arrays/fill.h"
+#include "core/arrays/random.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

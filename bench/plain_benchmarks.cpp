@@ -5,8 +5,8 @@
 // fast / plain over the pairs; bench/ratios.py holds every ratio to 1.0 at most.
 
 #include "alternating.h"
-#include "core/shapes.h"
-#include "core/sort_algorithms.h"
+#include "core/arrays/shapes.h"
+#include "core/sorting/sort_algorithms.h"
 #include "sort_inputs.h"
 
 #include <algorithm>

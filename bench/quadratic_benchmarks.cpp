@@ -8,10 +8,10 @@
 // Aufsteigend, Absteigend, gleiche Elemente) of 1000 and 10000 elements, for the tables in
 // docs/performance.md; bench/ratios.py leaves them out.
 
-#include "core/array_store.h"
-#include "core/fill.h"
-#include "core/random.h"
-#include "core/sort_algorithms.h"
+#include "core/arrays/array_store.h"
+#include "core/arrays/fill.h"
+#include "core/arrays/random.h"
+#include "core/sorting/sort_algorithms.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

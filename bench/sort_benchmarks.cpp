@@ -3,7 +3,7 @@
 // elements, and the n log n and linear tabs also on 1000 random elements and on the
 // ascending, descending and equal fills of 10000.
 
-#include "core/sort_algorithms.h"
+#include "core/sorting/sort_algorithms.h"
 #include "sort_inputs.h"
 
 #include <algorithm>

@@ -5,10 +5,10 @@
 // bench/ratios.py can compare them within one run.
 
 #include "alternating.h"
-#include "core/array_store.h"
-#include "core/fill.h"
-#include "core/random.h"
-#include "core/shapes.h"
+#include "core/arrays/array_store.h"
+#include "core/arrays/fill.h"
+#include "core/arrays/random.h"
+#include "core/arrays/shapes.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

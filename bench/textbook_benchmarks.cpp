@@ -6,8 +6,8 @@
 // is neither slowed by its hooks nor tuned beyond what the definition reads.
 
 #include "alternating.h"
-#include "core/shell_sort.h"
-#include "core/sort_algorithms.h"
+#include "core/sorting/shell_sort.h"
+#include "core/sorting/sort_algorithms.h"
 #include "sort_inputs.h"
 
 #include <algorithm>

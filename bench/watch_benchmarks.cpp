@@ -5,9 +5,9 @@
 
 #include "alternating.h"
 #include "app/watch/bars_picture.h"
-#include "core/random.h"
-#include "core/sort_algorithms.h"
-#include "core/sort_animation.h"
+#include "core/arrays/random.h"
+#include "core/sorting/sort_algorithms.h"
+#include "core/watching/sort_animation.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>

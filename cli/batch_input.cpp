@@ -1,8 +1,8 @@
 #include "cli/batch_input.h"
 
-#include "core/array_file.h"
-#include "core/printable_text.h"
-#include "core/shapes.h"
+#include "core/arrays/shapes.h"
+#include "core/files/array_file.h"
+#include "core/text/printable_text.h"
 
 namespace batch {
 

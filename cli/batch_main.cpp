@@ -5,11 +5,11 @@
 #include "cli/batch_report.h"
 #include "cli/growth.h"
 #include "cli/machine.h"
-#include "core/german_text.h"
-#include "core/output_file.h"
-#include "core/printable_text.h"
-#include "core/random.h"
-#include "core/run_workbook.h"
+#include "core/arrays/random.h"
+#include "core/files/output_file.h"
+#include "core/files/run_workbook.h"
+#include "core/text/german_text.h"
+#include "core/text/printable_text.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,8 @@
 #include "cli/batch_options.h"
 
-#include "core/printable_text.h"
-#include "core/run_record.h"
-#include "core/run_workbook.h"
+#include "core/files/run_workbook.h"
+#include "core/measuring/run_record.h"
+#include "core/text/printable_text.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

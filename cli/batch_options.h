@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/array_file.h"
-#include "core/fill.h"
-#include "core/implementation.h"
-#include "core/sort_algorithms.h"
+#include "core/arrays/fill.h"
+#include "core/files/array_file.h"
+#include "core/sorting/implementation.h"
+#include "core/sorting/sort_algorithms.h"
 
 #include <cstdint>
 #include <memory>

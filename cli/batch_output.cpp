@@ -2,9 +2,9 @@
 
 #include "cli/batch_input.h"
 #include "cli/growth.h"
-#include "core/german_text.h"
-#include "core/printable_text.h"
-#include "core/run_record.h"
+#include "core/measuring/run_record.h"
+#include "core/text/german_text.h"
+#include "core/text/printable_text.h"
 
 #include <algorithm>
 #include <array>

@@ -2,11 +2,11 @@
 
 #include "cli/growth.h"
 #include "cli/machine.h"
-#include "core/random.h"
-#include "core/shapes.h"
-#include "core/sort_counting.h"
-#include "core/timed_run.h"
-#include "core/value_fingerprint.h"
+#include "core/arrays/random.h"
+#include "core/arrays/shapes.h"
+#include "core/measuring/timed_run.h"
+#include "core/measuring/value_fingerprint.h"
+#include "core/sorting/sort_counting.h"
 
 #include <algorithm>
 #include <cmath>

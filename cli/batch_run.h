@@ -2,8 +2,8 @@
 
 #include "cli/batch_options.h"
 #include "cli/growth.h"
-#include "core/run_record.h"
-#include "core/statistics.h"
+#include "core/measuring/run_record.h"
+#include "core/measuring/statistics.h"
 
 #include <chrono>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 // The growth of durations over sizes lives in core, where the window's growth sweep uses it
 // too; the batch runner keeps its names.
-#include "core/german_text.h"
-#include "core/growth.h"
-#include "core/growth_prediction.h"
+#include "core/measuring/growth.h"
+#include "core/measuring/growth_prediction.h"
+#include "core/text/german_text.h"
 
 #include <algorithm>
 #include <cmath>

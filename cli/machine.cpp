@@ -1,6 +1,6 @@
 #include "cli/machine.h"
 
-#include "core/detail/cpu_features.h"
+#include "core/sorting/detail/cpu_features.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "cli/batch_main.h"
 #include "cli/batch_options.h"
-#include "core/output_file.h"
+#include "core/files/output_file.h"
 
 #include <iostream>
 #include <new>

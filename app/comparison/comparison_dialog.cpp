@@ -5,9 +5,9 @@
 #include "app/comparison/median_chart.h"
 #include "app/files/save_results.h"
 #include "app/german_numbers.h"
-#include "core/german_text.h"
-#include "core/shapes.h"
-#include "core/sort_algorithms.h"
+#include "core/arrays/shapes.h"
+#include "core/sorting/sort_algorithms.h"
+#include "core/text/german_text.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

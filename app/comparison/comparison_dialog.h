@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/files/save_file.h"
-#include "core/comparison.h"
-#include "core/growth_sweep.h"
+#include "core/measuring/comparison.h"
+#include "core/measuring/growth_sweep.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

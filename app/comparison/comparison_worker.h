@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/comparison.h"
+#include "core/measuring/comparison.h"
 
 #include <QObject>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "app/comparison/growth_chart.h"
 
 #include "app/german_numbers.h"
-#include "core/german_text.h"
+#include "core/text/german_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

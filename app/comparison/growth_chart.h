@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/growth.h"
+#include "core/measuring/growth.h"
 
 #include <QColor>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "app/chart_axis.h"
 #include "app/german_numbers.h"
-#include "core/german_text.h"
+#include "core/text/german_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/files/save_file.h"
-#include "core/array_file.h"
+#include "core/files/array_file.h"
 
 #include <QString>
 #include <functional>

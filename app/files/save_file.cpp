@@ -1,7 +1,7 @@
 #include "app/files/save_file.h"
 
-#include "core/output_file.h"
-#include "core/printable_text.h"
+#include "core/files/output_file.h"
+#include "core/text/printable_text.h"
 #include "platform/error_box.h"
 
 #include <QDir>

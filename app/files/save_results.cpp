@@ -1,6 +1,6 @@
 #include "app/files/save_results.h"
 
-#include "core/run_workbook.h"
+#include "core/files/run_workbook.h"
 #include "platform/error_box.h"
 
 #include <QBuffer>

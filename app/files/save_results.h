@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/files/save_file.h"
-#include "core/run_record.h"
+#include "core/measuring/run_record.h"
 
 #include <QSize>
 #include <functional>

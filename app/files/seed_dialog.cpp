@@ -1,6 +1,6 @@
 #include "app/files/seed_dialog.h"
 
-#include "core/printable_text.h"
+#include "core/text/printable_text.h"
 
 #include <QApplication>
 #include <QClipboard>

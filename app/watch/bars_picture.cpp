@@ -1,7 +1,7 @@
 #include "app/watch/bars_picture.h"
 
-#include "core/sort_animation.h"
-#include "core/sort_observer.h"
+#include "core/sorting/sort_observer.h"
+#include "core/watching/sort_animation.h"
 
 #include <QRect>
 #include <algorithm>

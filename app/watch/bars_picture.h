@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/algorithm.h"
+#include "core/sorting/algorithm.h"
 
 #include <QImage>
 #include <QRgb>

@@ -1,8 +1,8 @@
 #include "app/watch/race_dialog.h"
 
 #include "app/german_numbers.h"
-#include "app/watch/watch_dialog.h"
-#include "core/sort_algorithms.h"
+#include "app/watch/bars_view.h"
+#include "core/sorting/sort_algorithms.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/watch/pace.h"
-#include "core/algorithm.h"
-#include "core/sort_animation.h"
+#include "core/sorting/algorithm.h"
+#include "core/watching/sort_animation.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

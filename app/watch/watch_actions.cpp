@@ -1,7 +1,7 @@
 #include "app/watch/watch_actions.h"
 
 #include "app/watch/watch_dialog.h"
-#include "core/array_store.h"
+#include "core/arrays/array_store.h"
 #include "platform/scroll_bar.h"
 #include "platform/tab_control.h"
 

@@ -1,14 +1,15 @@
 #include "app/watch/watch_dialog.h"
 
 #include "app/german_numbers.h"
+#include "app/watch/bars_view.h"
 #include "app/watch/race_dialog.h"
 #include "app/watch/tone.h"
 #include "app/watch/tone_output.h"
-#include "core/array_file.h"
-#include "core/array_store.h"
-#include "core/fill.h"
-#include "core/random.h"
-#include "core/sort_algorithms.h"
+#include "core/arrays/array_store.h"
+#include "core/arrays/fill.h"
+#include "core/arrays/random.h"
+#include "core/files/array_file.h"
+#include "core/sorting/sort_algorithms.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,45 +55,6 @@ std::vector<std::int32_t> drawnArray(int n, int presort)
 }
 
 } // namespace
-
-BarsView::BarsView(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
-
-void BarsView::restart(const core::SortAnimation& animation)
-{
-    const auto& input = animation.input();
-    const auto [lowest, highest] = std::minmax_element(input.begin(), input.end());
-    m_picture.reset(size(), input.empty() ? 0 : *lowest, input.empty() ? 0 : *highest,
-                    watch::showsSecondField(animation.algorithm()));
-    m_stale = false;
-}
-
-void BarsView::show(const core::SortAnimation& animation)
-{
-    if (m_stale || m_shown != &animation || m_picture.image().size() != size())
-        restart(animation);
-    m_shown = &animation;
-    const core::AnimationState& s = animation.state();
-    watch::classify(s, m_colours, m_secondColours);
-    if (m_picture.draw(s.values, m_colours, s.second, s.secondUsed, m_secondColours) > 0)
-        update();
-}
-
-void BarsView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_picture.image());
-}
-
-void BarsView::resizeEvent(QResizeEvent*)
-{
-    m_stale = true;
-    if (m_shown != nullptr)
-        show(*m_shown);
-}
 
 WatchDialog::WatchDialog(std::vector<std::int32_t> array, const QString& description,
                          core::Algorithm algorithm, QWidget* parent)

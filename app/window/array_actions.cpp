@@ -2,9 +2,9 @@
 
 #include "app/files/array_loading.h"
 #include "app/files/seed_dialog.h"
-#include "core/array_file.h"
-#include "core/array_store.h"
-#include "core/printable_text.h"
+#include "core/arrays/array_store.h"
+#include "core/files/array_file.h"
+#include "core/text/printable_text.h"
 #include "platform/error_box.h"
 
 #include <QAbstractScrollArea>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/implementation.h"
-#include "core/shapes.h"
+#include "core/arrays/shapes.h"
+#include "core/sorting/implementation.h"
 
 #include <chrono>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "app/comparison/comparison_dialog.h"
 #include "app/files/save_results.h"
 #include "app/window/run_chart.h"
-#include "core/array_store.h"
-#include "core/timed_run.h"
+#include "core/arrays/array_store.h"
+#include "core/measuring/timed_run.h"
 #include "platform/image.h"
 #include "platform/radio_group.h"
 

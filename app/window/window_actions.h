@@ -2,9 +2,9 @@
 
 #include "app/files/save_file.h"
 #include "app/window/last_sort.h"
-#include "core/comparison.h"
-#include "core/fill.h"
-#include "core/run_record.h"
+#include "core/arrays/fill.h"
+#include "core/measuring/comparison.h"
+#include "core/measuring/run_record.h"
 
 #include <QList>
 #include <QObject>

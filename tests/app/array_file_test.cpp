@@ -5,7 +5,7 @@
 #include "app/window/array_actions.h"
 #include "cli/batch_run.h"
 #include "comparison_fixture.h"
-#include "core/array_file.h"
+#include "core/files/array_file.h"
 
 #include <QAction>
 #include <QApplication>

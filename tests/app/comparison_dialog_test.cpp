@@ -4,8 +4,8 @@
 #include "app/german_numbers.h"
 #include "app/window/run_chart.h"
 #include "comparison_fixture.h"
-#include "core/sort_algorithms.h"
-#include "core/sort_counting.h"
+#include "core/sorting/sort_algorithms.h"
+#include "core/sorting/sort_counting.h"
 #include "platform/radio_group.h"
 #include "platform/scroll_bar.h"
 

@@ -4,7 +4,7 @@
 #include "app/files/save_results.h"
 #include "app/german_qt.h"
 #include "comparison_fixture.h"
-#include "core/run_record.h"
+#include "core/measuring/run_record.h"
 
 #include <QCheckBox>
 #include <QComboBox>

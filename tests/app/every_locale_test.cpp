@@ -1,6 +1,6 @@
 // Every locale Qt knows: the texts the program writes for a sort run's stamp read back as the
 // month, day, hour as shown, minute and second they were written from.
-#include "core/time_stamp.h"
+#include "core/measuring/time_stamp.h"
 #include "platform/date_time_texts.h"
 
 #include <QList>

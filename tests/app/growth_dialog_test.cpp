@@ -4,9 +4,9 @@
 #include "app/comparison/growth_chart.h"
 #include "app/german_numbers.h"
 #include "comparison_fixture.h"
-#include "core/german_text.h"
-#include "core/growth.h"
-#include "core/sort_algorithms.h"
+#include "core/measuring/growth.h"
+#include "core/sorting/sort_algorithms.h"
+#include "core/text/german_text.h"
 #include "platform/scroll_bar.h"
 #include "platform/tab_control.h"
 

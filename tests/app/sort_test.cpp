@@ -1,6 +1,6 @@
 // "Sortieren": every run sorted in place, the progress bars, the stamps and status texts, a
 // time text that cannot be read, and the tabs that have no run.
-#include "core/bubble_sort.h"
+#include "core/sorting/bubble_sort.h"
 #include "platform/bit_button.h"
 #include "platform/error_box.h"
 #include "platform/image.h"

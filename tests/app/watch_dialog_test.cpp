@@ -9,7 +9,7 @@
 #include "app/watch/watch_dialog.h"
 #include "app/window/array_actions.h"
 #include "comparison_fixture.h"
-#include "core/sort_algorithms.h"
+#include "core/sorting/sort_algorithms.h"
 #include "platform/list_box.h"
 #include "platform/scroll_bar.h"
 

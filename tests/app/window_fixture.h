@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/window/morvelkanti.h"
-#include "core/array_store.h"
-#include "core/random.h"
+#include "core/arrays/array_store.h"
+#include "core/arrays/random.h"
 #include "platform/date_time_texts.h"
 
 #include <QDateTime>

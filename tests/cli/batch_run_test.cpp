@@ -1,7 +1,7 @@
 #include "cli/batch_main.h"
 #include "cli/batch_run.h"
-#include "core/random.h"
-#include "core/shapes.h"
+#include "core/arrays/random.h"
+#include "core/arrays/shapes.h"
 #include "spawn.h"
 #include "test_folder.h"
 

@@ -1,8 +1,8 @@
 // The one reader of the user's arrays: every form it takes, every problem with its place, and
 // the window's CSV read back to the same arrays.
-#include "core/array_file.h"
-#include "core/fill.h"
-#include "core/random.h"
+#include "core/arrays/fill.h"
+#include "core/arrays/random.h"
+#include "core/files/array_file.h"
 
 #include <atomic>
 #include <chrono>

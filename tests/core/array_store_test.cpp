@@ -1,4 +1,4 @@
-#include "core/array_store.h"
+#include "core/arrays/array_store.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "core/bubble_sort.h"
-#include "core/fill.h"
-#include "core/random.h"
+#include "core/arrays/fill.h"
+#include "core/arrays/random.h"
+#include "core/sorting/bubble_sort.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The comparison of all nine algorithms on the same arrays: inputs, order, checks, counts,
 // cancelling, and the summary the dialog shows.
-#include "core/comparison.h"
-#include "core/sort_algorithms.h"
-#include "core/sort_counting.h"
+#include "core/measuring/comparison.h"
+#include "core/sorting/sort_algorithms.h"
+#include "core/sorting/sort_counting.h"
 
 #include <algorithm>
 #include <atomic>

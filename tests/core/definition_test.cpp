@@ -3,8 +3,8 @@
 // a pass, give the same result, and count the same comparisons and exchanges as the plain
 // definition in reference_sorts.h, for every input shape and every size from 0 to 200, and for
 // the sizes around the largest block widths and the largest arrays.
-#include "core/random.h"
-#include "core/sort_algorithms.h"
+#include "core/arrays/random.h"
+#include "core/sorting/sort_algorithms.h"
 #include "reference_sorts.h"
 
 #include <algorithm>

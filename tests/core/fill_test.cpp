@@ -1,5 +1,5 @@
-#include "core/fill.h"
-#include "core/random.h"
+#include "core/arrays/fill.h"
+#include "core/arrays/random.h"
 
 #include <algorithm>
 #include <cstdint>

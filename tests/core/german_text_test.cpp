@@ -1,6 +1,6 @@
 // Estimates as the reader takes them in: exact below a minute, rounded to two units above,
 // and a bound instead of a number no one would wait for (nor a 64-bit count could hold).
-#include "core/german_text.h"
+#include "core/text/german_text.h"
 
 #include <gtest/gtest.h>
 #include <limits>

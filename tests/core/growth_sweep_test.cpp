@@ -1,10 +1,10 @@
 // The growth sweep: fresh arrays per size from the seed, every chosen algorithm and
 // implementation measured and checked, counts, the time budget's skipped points, cancelling.
-#include "core/growth_sweep.h"
-#include "core/random.h"
-#include "core/shapes.h"
-#include "core/sort_algorithms.h"
-#include "core/sort_counting.h"
+#include "core/arrays/random.h"
+#include "core/arrays/shapes.h"
+#include "core/measuring/growth_sweep.h"
+#include "core/sorting/sort_algorithms.h"
+#include "core/sorting/sort_counting.h"
 
 #include <algorithm>
 #include <atomic>

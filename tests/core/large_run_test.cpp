@@ -1,7 +1,7 @@
 // Runs beyond the window's sizes: every tab at sizes whose passes, steps, counts and positions
 // no longer fit 16 bits, and the fast tabs at MaxRunElements.
-#include "core/random.h"
-#include "core/sort_algorithms.h"
+#include "core/arrays/random.h"
+#include "core/sorting/sort_algorithms.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Replacing a file keeps what the user set on it.
-#include "core/output_file.h"
+#include "core/files/output_file.h"
 
 #include <filesystem>
 #include <fstream>

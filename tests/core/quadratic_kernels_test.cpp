@@ -4,11 +4,11 @@
 // pass counts that fill a group exactly. Bubble- and Simple-Sort's groups run in every lane
 // width on the same inputs; the other kernels take what the processor runs, and ctest runs
 // this suite once more with SORTIERSTATISTIK_NO_AVX2 for the generic bodies.
-#include "core/bubble_sort.h"
-#include "core/field_sort.h"
-#include "core/insertion_sort.h"
-#include "core/shell_sort.h"
-#include "core/simple_sort.h"
+#include "core/sorting/bubble_sort.h"
+#include "core/sorting/field_sort.h"
+#include "core/sorting/insertion_sort.h"
+#include "core/sorting/shell_sort.h"
+#include "core/sorting/simple_sort.h"
 
 #include <algorithm>
 #include <cstdint>

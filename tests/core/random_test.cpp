@@ -1,6 +1,6 @@
 // The fill's generator: bounded draws stay in range, a seed repeats its sequence, and every
 // value of a small range comes up about equally often.
-#include "core/random.h"
+#include "core/arrays/random.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // How runs are written: CSV fields, durations in microseconds and ISO 8601 local stamps.
-#include "core/run_record.h"
+#include "core/measuring/run_record.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The batch runner's four input shapes, each held to what its name promises.
-#include "core/random.h"
-#include "core/shapes.h"
+#include "core/arrays/random.h"
+#include "core/arrays/shapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "core/fill.h"
-#include "core/random.h"
-#include "core/sort_algorithms.h"
-#include "core/timed_run.h"
+#include "core/arrays/fill.h"
+#include "core/arrays/random.h"
+#include "core/measuring/timed_run.h"
+#include "core/sorting/sort_algorithms.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // Replaces the global allocation functions of this test program with counting ones, so that
 // a test can tell whether the sort runs allocate; everything else allocates as before.
 
-#include "core/random.h"
-#include "core/sort_algorithms.h"
+#include "core/arrays/random.h"
+#include "core/sorting/sort_algorithms.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,10 +2,10 @@
 // through the stream gives the sorted array, the counting run's figures and the passes the
 // window announces, whatever the buffer's size; stepping, skipping to a pass and resetting do
 // what they say; and ending an animation in the middle ends its producer.
-#include "core/random.h"
-#include "core/shapes.h"
-#include "core/sort_algorithms.h"
-#include "core/sort_animation.h"
+#include "core/arrays/random.h"
+#include "core/arrays/shapes.h"
+#include "core/sorting/sort_algorithms.h"
+#include "core/watching/sort_animation.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

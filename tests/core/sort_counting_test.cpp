@@ -1,6 +1,6 @@
-#include "core/random.h"
-#include "core/sort_algorithms.h"
-#include "core/sort_counting.h"
+#include "core/arrays/random.h"
+#include "core/sorting/sort_algorithms.h"
+#include "core/sorting/sort_counting.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/time_stamp.h"
+#include "core/measuring/time_stamp.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "core/value_fingerprint.h"
+#include "core/measuring/value_fingerprint.h"
 
 #include <algorithm>
 #include <climits>

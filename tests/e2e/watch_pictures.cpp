@@ -6,7 +6,7 @@
 #include "app/german_qt.h"
 #include "app/watch/race_dialog.h"
 #include "app/watch/watch_dialog.h"
-#include "core/random.h"
+#include "core/arrays/random.h"
 #include "platform/fonts.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // nor read out of bounds, and what it answers must hold together: the same answer when the text
 // comes in pieces, arrays within the limits and read back the same when written plainly again,
 // or a problem at a place the text has, told in printable text.
-#include "core/array_file.h"
-#include "core/printable_text.h"
+#include "core/files/array_file.h"
+#include "core/text/printable_text.h"
 
 #include <algorithm>
 #include <cstdint>
