@@ -1,11 +1,11 @@
 #include "app/comparison/comparison_dialog.h"
 
+#include "app/comparison/comparison_texts.h"
 #include "app/comparison/comparison_worker.h"
-#include "app/comparison/growth_chart.h"
+#include "app/comparison/growth_part.h"
 #include "app/comparison/median_chart.h"
 #include "app/files/save_results.h"
 #include "app/german_numbers.h"
-#include "core/arrays/shapes.h"
 #include "core/sorting/sort_algorithms.h"
 #include "core/text/german_text.h"
 
@@ -21,14 +21,17 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
-#include <iterator>
-#include <span>
 #include <utility>
+
+using comparison_texts::caption;
+using comparison_texts::choiceText;
+using comparison_texts::named;
+using comparison_texts::rowCaptionFor;
+using comparison_texts::secondsText;
 
 namespace {
 
@@ -74,68 +77,16 @@ constexpr Qt::BrushStyle TextbookPattern = Qt::BDiagPattern;
 constexpr QSize DurationPicture{640, 360};
 constexpr QSize CountPicture{400, 360};
 constexpr int PictureHeading = 44;
-constexpr QSize GrowthPicture{560, 360};
 // The title bar and frame a window manager adds, at most.
 constexpr int WindowFrameAllowance = 40;
 // The table's rows shown at the least when it must scroll.
 constexpr int MinimumRowsShown = 4;
 // The dialog's height where the screen has room for it.
 constexpr int PreferredHeight = 940;
-// The growth table's rows shown, each up to two lines high.
-constexpr int GrowthRowsShown = 4;
-
-// The window's six sizes, which the growth sweep measures.
-constexpr int GrowthSizes[] = {10, 100, 200, 500, 1000, 10000};
-constexpr int DefaultBudgetSeconds = 60;
-
-// One colour per algorithm in the growth charts, by tab.
-// clang-format off
-const QColor AlgorithmColours[core::AlgorithmCount] = {
-    {31, 119, 180}, {255, 127, 14}, {44, 160, 44}, {214, 39, 40}, {148, 103, 189},
-    {140, 86, 75},  {227, 119, 194}, {90, 90, 90}, {23, 170, 190},
-};
-// clang-format on
 
 QString durationText(std::int64_t nanoseconds)
 {
     return QString::fromStdString(core::durationText(double(nanoseconds)));
-}
-
-QString estimateText(double nanoseconds)
-{
-    return QString::fromStdString(core::estimateText(nanoseconds));
-}
-
-// A control that tests and tools find by its name.
-template <class T> T* named(const char* name, const QString& text, QWidget* parent)
-{
-    auto* control = new T(text, parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-QString caption(core::Algorithm algorithm)
-{
-    return QString::fromUtf8(core::algorithmInfo(algorithm).caption);
-}
-
-QString caption(core::Implementation implementation)
-{
-    return QString::fromUtf8(core::implementationInfo(implementation).caption);
-}
-
-// For the saved picture's title.
-QString choiceText(core::ImplementationChoice choice)
-{
-    switch (choice) {
-    case core::ImplementationChoice::Optimised:
-        return caption(core::Implementation::Optimised);
-    case core::ImplementationChoice::Textbook:
-        return caption(core::Implementation::Textbook);
-    case core::ImplementationChoice::Both:
-        break;
-    }
-    return QObject::tr("Lehrbuch und optimiert");
 }
 
 // Seconds as "noch etwa 12 s" or "noch etwa 3 min 05 s".
@@ -147,70 +98,6 @@ QString remainingText(qint64 milliseconds)
     return QStringLiteral("noch etwa %1 min %2 s")
         .arg(seconds / 60)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-QString secondsText(qint64 milliseconds)
-{
-    return german_numbers::significant(double(milliseconds) / 1000.0, 2) + QStringLiteral(" s");
-}
-
-// "Bubble-Sort (Lehrbuch)" where the textbook was measured too, else the algorithm alone.
-QString rowCaptionFor(core::Algorithm algorithm, core::Implementation implementation,
-                      core::ImplementationChoice measured)
-{
-    if (measured == core::ImplementationChoice::Optimised)
-        return caption(algorithm);
-    return QStringLiteral("%1 (%2)").arg(caption(algorithm), caption(implementation));
-}
-
-// One series' points, smallest size first (a sweep measures a size's points cheapest first).
-std::vector<core::GrowthPoint> pointsBySize(std::span<const core::GrowthPoint> points,
-                                            core::Algorithm algorithm,
-                                            core::Implementation implementation)
-{
-    std::vector<core::GrowthPoint> series;
-    std::copy_if(points.begin(), points.end(), std::back_inserter(series),
-                 [&](const core::GrowthPoint& p) {
-                     return p.algorithm == algorithm && p.implementation == implementation;
-                 });
-    std::stable_sort(series.begin(), series.end(),
-                     [](const auto& x, const auto& y) { return x.elements < y.elements; });
-    return series;
-}
-
-// An algorithm's counts over the sizes: the same for both implementations, so from the one
-// measured at the most sizes (either may have been left out where the other was not).
-std::vector<core::SizePoint> countSeries(std::span<const core::GrowthPoint> points,
-                                         core::Algorithm algorithm, core::GrowthQuantity quantity)
-{
-    std::vector<core::SizePoint> longest;
-    for (const core::Implementation implementation :
-         {core::Implementation::Optimised, core::Implementation::Textbook}) {
-        std::vector<core::SizePoint> series =
-            core::growthSeries(points, algorithm, implementation, quantity);
-        if (series.size() > longest.size())
-            longest = std::move(series);
-    }
-    return longest;
-}
-
-// The sizes at which an algorithm was timed but not counted: the budget did not reach their
-// counting runs.
-std::vector<int> uncountedSizes(std::span<const core::GrowthPoint> points,
-                                core::Algorithm algorithm)
-{
-    const std::vector<core::SizePoint> counted =
-        countSeries(points, algorithm, core::GrowthQuantity::Comparisons);
-    std::vector<int> sizes;
-    for (const int n : GrowthSizes) {
-        const bool timed = std::any_of(points.begin(), points.end(), [&](const auto& p) {
-            return p.algorithm == algorithm && p.elements == n && p.runs > 0;
-        });
-        if (timed && std::none_of(counted.begin(), counted.end(),
-                                  [&](const auto& p) { return p.elements == n; }))
-            sizes.push_back(n);
-    }
-    return sizes;
 }
 
 } // namespace
@@ -239,9 +126,11 @@ ComparisonDialog::ComparisonDialog(const core::ArrayTable& table, core::Comparis
 
 ComparisonDialog::~ComparisonDialog()
 {
-    // The comparison's thread must be gone before the widgets it reports to.
+    // The threads of the comparison and of the sweep must be gone before the widgets they
+    // report to.
     if (m_worker)
         m_worker->stop();
+    m_growthPart->stop();
 }
 
 void ComparisonDialog::createControls(const QString& presortCaption)
@@ -359,7 +248,11 @@ void ComparisonDialog::createControls(const QString& presortCaption)
     m_parts = new QTabWidget(this);
     m_parts->setObjectName(QStringLiteral("parts"));
     m_parts->addTab(comparisonPart, tr("&Vergleich"));
-    m_parts->addTab(createGrowthPart(), tr("&Wachstum"));
+    m_growthPart = new GrowthPart(m_settings, this);
+    connect(m_growthPart, &GrowthPart::startRequested, this, &ComparisonDialog::startGrowth);
+    connect(m_growthPart, &GrowthPart::progressed, this, &ComparisonDialog::showProgress);
+    connect(m_growthPart, &GrowthPart::ended, this, &ComparisonDialog::showGrowth);
+    m_parts->addTab(m_growthPart, tr("&Wachstum"));
     connect(m_parts, &QTabWidget::currentChanged, this, &ComparisonDialog::updateButtons);
     layout->addWidget(m_parts, 1);
 
@@ -379,9 +272,12 @@ void ComparisonDialog::createControls(const QString& presortCaption)
 
     connect(m_restart, &QPushButton::clicked, this, &ComparisonDialog::start);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (!m_worker)
+        if (m_worker)
+            m_worker->cancel();
+        else if (m_growthPart->isRunning())
+            m_growthPart->cancel();
+        else
             return;
-        m_worker->cancel();
         m_stopping = true;
         m_status->setText(tr("Wird nach dem laufenden Lauf abgebrochen …"));
         m_cancel->setEnabled(false);
@@ -393,88 +289,19 @@ void ComparisonDialog::createControls(const QString& presortCaption)
     connect(m_logarithmic, &QRadioButton::toggled, m_countChart, &MedianChart::setLogarithmic);
 }
 
-QWidget* ComparisonDialog::createGrowthPart()
+const core::GrowthResult& ComparisonDialog::growth() const
 {
-    auto* part = new QWidget(this);
-    auto* layout = new QVBoxLayout(part);
-    QStringList sizes;
-    for (const int n : GrowthSizes)
-        sizes << german_numbers::integer(std::uint64_t(n));
-    const core::PresortMode presort =
-        m_settings.presort == core::Loaded ? core::PresortMode::Random : m_settings.presort;
-    auto* about = new QLabel(
-        tr("Misst die Algorithmen an eigenen Feldern (Vorsortierung „%1“, Startwert %2) mit %3 "
-           "Elementen, je %4 Läufe, und zeigt, wie der Median über n wächst: auf "
-           "logarithmischen Achsen ist die Steigung einer Linie ihr Exponent. Was das Zeitbudget "
-           "überschreiten würde, wird ausgelassen. Die Felder des Fensters bleiben unberührt.")
-            .arg(QString::fromUtf8(core::PresortCaptions[std::size_t(presort)]))
-            .arg(m_settings.seed)
-            .arg(sizes.join(QStringLiteral(", ")),
-                 german_numbers::integer(std::uint64_t(m_settings.arrays))),
-        part);
-    about->setWordWrap(true);
-    layout->addWidget(about);
+    return m_growthPart->result();
+}
 
-    auto* row = new QHBoxLayout;
-    auto* budgetLabel = new QLabel(tr("Ze&itbudget:"), part);
-    m_budget = new QSpinBox(part);
-    m_budget->setObjectName(QStringLiteral("budget"));
-    m_budget->setRange(1, 3600);
-    m_budget->setValue(DefaultBudgetSeconds);
-    m_budget->setSuffix(QStringLiteral("\u00a0s"));
-    budgetLabel->setBuddy(m_budget);
-    m_measureGrowth = named<QPushButton>("measureGrowth", tr("Wachstum &messen"), part);
-    row->addWidget(budgetLabel);
-    row->addWidget(m_budget);
-    row->addWidget(m_measureGrowth);
-    row->addStretch(1);
-    layout->addLayout(row);
-    m_growthStatus = new QLabel(part);
-    m_growthStatus->setObjectName(QStringLiteral("growthStatus"));
-    m_growthStatus->setWordWrap(true);
-    layout->addWidget(m_growthStatus);
-
-    m_growthTable = new QTableWidget(0, 0, part);
-    m_growthTable->setObjectName(QStringLiteral("growthTable"));
-    m_growthTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_growthTable->setAlternatingRowColors(true);
-    m_growthTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_growthTable->horizontalHeader()->setStretchLastSection(true);
-    // What was left out is one line per row, ending in "…" where the column is too narrow (its
-    // tool tip has it whole): wrapped, it would be cut off at the row's height.
-    m_growthTable->setWordWrap(false);
-    m_growthTable->setTextElideMode(Qt::ElideRight);
-    m_growthTable->verticalHeader()->hide();
-    // A few rows, and scrolling: the charts need the height more.
-    m_growthTable->setMaximumHeight(m_growthTable->horizontalHeader()->sizeHint().height() +
-                                    GrowthRowsShown * m_growthTable->fontMetrics().height() * 2 +
-                                    2 * m_growthTable->frameWidth());
-    layout->addWidget(m_growthTable);
-
-    auto* charts = new QHBoxLayout;
-    m_growthChart = new GrowthChart(GrowthChart::Quantity::Duration, part);
-    m_growthChart->setObjectName(QStringLiteral("growthChart"));
-    m_growthCountChart = new GrowthChart(GrowthChart::Quantity::Comparisons, part);
-    m_growthCountChart->setObjectName(QStringLiteral("growthCountChart"));
-    m_growthCountChart->setVisible(false);
-    charts->addWidget(m_growthChart, 1);
-    charts->addWidget(m_growthCountChart, 1);
-    layout->addLayout(charts, 1);
-
-    const auto showBudget = [this] {
-        if (!m_growing && m_growth.points.empty())
-            m_growthStatus->setText(tr("Höchstens %1: was länger dauern würde, wird ausgelassen.")
-                                        .arg(secondsText(qint64(m_budget->value()) * 1000)));
-    };
-    connect(m_budget, &QSpinBox::valueChanged, this, showBudget);
-    showBudget();
-    connect(m_measureGrowth, &QPushButton::clicked, this, &ComparisonDialog::startGrowth);
-    return part;
+const core::GrowthSettings& ComparisonDialog::growthSettings() const
+{
+    return m_growthPart->settings();
 }
 
 void ComparisonDialog::setGrowthBudget(int seconds)
 {
-    m_budget->setValue(seconds);
+    m_growthPart->setBudget(seconds);
 }
 
 bool ComparisonDialog::growthShown() const
@@ -482,179 +309,21 @@ bool ComparisonDialog::growthShown() const
     return m_parts->currentIndex() == 1;
 }
 
-core::GrowthSettings ComparisonDialog::nextGrowthSettings() const
-{
-    core::GrowthSettings settings;
-    settings.sizes.assign(std::begin(GrowthSizes), std::end(GrowthSizes));
-    settings.runs = m_settings.arrays;
-    // Loaded arrays have no mode to draw more of; random ones stand in for them.
-    settings.presort =
-        m_settings.presort == core::Loaded ? core::PresortMode::Random : m_settings.presort;
-    settings.seed = m_settings.seed;
-    settings.implementations = implementations();
-    settings.count = counting();
-    settings.budgetNs = double(m_budget->value()) * 1e9;
-    return settings;
-}
-
 void ComparisonDialog::startGrowth()
 {
-    if (m_worker)
+    if (isRunning())
         return;
-    m_growthSettings = nextGrowthSettings();
-    m_growing = true;
     m_stopping = false;
-    m_growth = {};
-    m_growthChart->setLines({});
-    m_growthCountChart->setLines({});
-    m_growthCountChart->setVisible(m_growthSettings.count);
-    fillGrowthTable();
+    m_growthPart->start(implementations(), counting());
     m_parts->setCurrentIndex(1);
-    m_worker = new ComparisonWorker(
-        [this, settings = m_growthSettings](const std::atomic<bool>& cancel,
-                                            const std::function<void(int, int)>& progress) {
-            m_growthPending = core::measureGrowth(settings, cancel, progress);
-        },
-        this);
-    connect(m_worker, &ComparisonWorker::progressed, this, &ComparisonDialog::showProgress);
-    connect(m_worker, &ComparisonWorker::finished, this, &ComparisonDialog::showGrowth);
-    showProgress(0, core::growthRunCount(m_growthSettings));
-    m_growthStatus->setText(
-        tr("Misst, höchstens %1 …").arg(secondsText(qint64(m_growthSettings.budgetNs / 1e6))));
-    m_clock.start();
-    m_worker->start();
     updateButtons();
 }
 
-void ComparisonDialog::showGrowth()
+void ComparisonDialog::showGrowth(const QString& summary)
 {
-    ComparisonWorker* worker = std::exchange(m_worker, nullptr);
-    worker->deleteLater();
-    m_growing = false;
-    m_growth = std::move(m_growthPending);
-    m_growthPending = {};
-    const qint64 elapsed = m_clock.elapsed();
-
-    QList<GrowthChart::Line> lines;
-    QList<GrowthChart::Line> counts;
-    const std::vector<core::Implementation> implementations =
-        core::implementationsOf(m_growthSettings.implementations);
-    for (const core::AlgorithmInfo& info : core::Algorithms) {
-        const QColor colour = AlgorithmColours[std::size_t(info.algorithm)];
-        for (const core::Implementation implementation : implementations)
-            // One legend entry per algorithm: the dashes tell the textbook's line.
-            lines.append({caption(info.algorithm), colour,
-                          implementation == core::Implementation::Textbook,
-                          core::growthSeries(m_growth.points, info.algorithm, implementation)});
-        if (m_growthSettings.count)
-            counts.append(
-                {caption(info.algorithm), colour, false,
-                 countSeries(m_growth.points, info.algorithm, core::GrowthQuantity::Comparisons)});
-    }
-    m_growthChart->setLines(lines);
-    m_growthCountChart->setLines(counts);
-    fillGrowthTable();
-
-    int skipped = 0;
-    int cutShort = 0;
-    int failed = 0;
-    for (const core::GrowthPoint& p : m_growth.points) {
-        skipped += p.skipped ? 1 : 0;
-        cutShort += !p.skipped && p.runs < m_growthSettings.runs ? 1 : 0;
-        failed += p.failedRuns;
-    }
-    const bool complete = m_growth.points.size() ==
-                          std::size(GrowthSizes) * core::AlgorithmCount * implementations.size();
-    QString text = complete ? tr("Fertig in %1").arg(secondsText(elapsed))
-                            : tr("Abgebrochen nach %1").arg(secondsText(elapsed));
-    if (skipped > 0)
-        text += tr(", %1 ausgelassen (Zeitbudget %2, siehe Tabelle)")
-                    .arg(skipped)
-                    .arg(secondsText(qint64(m_growthSettings.budgetNs / 1e6)));
-    if (cutShort > 0)
-        text += tr(", %1 nach einem Teil der Läufe beendet").arg(cutShort);
-    if (failed > 0)
-        text += tr(", %1 Läufe mit fehlgeschlagener Prüfung").arg(failed);
-    m_growthStatus->setText(text + QStringLiteral("."));
-    m_status->setText(text + QStringLiteral("."));
+    m_status->setText(summary);
     updateButtons();
     emit growthEnded();
-}
-
-void ComparisonDialog::fillGrowthTable()
-{
-    // A row per line of the durations' chart, and with counting two more per algorithm for its
-    // comparisons and exchanges: the local exponent per interval of sizes, and what was left
-    // out (sizes with their predicted time, runs the budget cut short, sizes not counted).
-    const std::vector<core::Implementation> implementations =
-        core::implementationsOf(m_growthSettings.implementations);
-    QStringList headers{tr("Algorithmus")};
-    for (std::size_t k = 1; k < std::size(GrowthSizes); ++k)
-        headers << tr("Exponent\n%1 → %2")
-                       .arg(german_numbers::integer(std::uint64_t(GrowthSizes[k - 1])),
-                            german_numbers::integer(std::uint64_t(GrowthSizes[k])));
-    headers << tr("ausgelassen");
-    m_growthTable->clear();
-    m_growthTable->setColumnCount(int(headers.size()));
-    m_growthTable->setHorizontalHeaderLabels(headers);
-    const int rowsPerAlgorithm = int(implementations.size()) + (m_growthSettings.count ? 2 : 0);
-    m_growthTable->setRowCount(m_growth.points.empty() ? 0
-                                                       : core::AlgorithmCount * rowsPerAlgorithm);
-    if (m_growth.points.empty())
-        return;
-    int r = 0;
-    const auto addRow = [&](const QString& rowCaption, const std::vector<core::SizePoint>& series,
-                            const QStringList& left) {
-        const auto set = [&](int column, const QString& text, Qt::Alignment alignment) {
-            auto* item = new QTableWidgetItem(text);
-            item->setTextAlignment(alignment | Qt::AlignVCenter);
-            item->setToolTip(column + 1 == m_growthTable->columnCount() ? text : QString());
-            m_growthTable->setItem(r, column, item);
-        };
-        set(0, rowCaption, Qt::AlignLeft);
-        const std::vector<core::LocalGrowth> growth = core::localExponents(series);
-        for (std::size_t k = 1; k < std::size(GrowthSizes); ++k) {
-            const auto it = std::find_if(growth.begin(), growth.end(), [&](const auto& g) {
-                return g.from == GrowthSizes[k - 1] && g.to == GrowthSizes[k];
-            });
-            set(int(k),
-                it == growth.end() ? QStringLiteral("–")
-                                   : german_numbers::significant(it->exponent, 2),
-                Qt::AlignRight);
-        }
-        set(int(headers.size()) - 1, left.join(QStringLiteral("; ")), Qt::AlignLeft);
-        ++r;
-    };
-    for (const core::AlgorithmInfo& info : core::Algorithms) {
-        for (const core::Implementation implementation : implementations) {
-            QStringList left;
-            for (const core::GrowthPoint& p :
-                 pointsBySize(m_growth.points, info.algorithm, implementation))
-                if (p.skipped)
-                    left << tr("%1: geschätzt %2")
-                                .arg(german_numbers::integer(std::uint64_t(p.elements)),
-                                     estimateText(p.predictedNs));
-                else if (p.runs < m_growthSettings.runs)
-                    left << tr("%1: %2 von %3 Läufen")
-                                .arg(german_numbers::integer(std::uint64_t(p.elements)),
-                                     german_numbers::integer(
-                                         std::uint64_t(m_growthSettings.runs - p.runs)),
-                                     german_numbers::integer(std::uint64_t(m_growthSettings.runs)));
-            addRow(rowCaptionFor(info.algorithm, implementation, m_growthSettings.implementations),
-                   core::growthSeries(m_growth.points, info.algorithm, implementation), left);
-        }
-        if (!m_growthSettings.count)
-            continue;
-        QStringList uncounted;
-        for (const int n : uncountedSizes(m_growth.points, info.algorithm))
-            uncounted << tr("%1: nicht gezählt").arg(german_numbers::integer(std::uint64_t(n)));
-        addRow(tr("%1: Vergleiche").arg(caption(info.algorithm)),
-               countSeries(m_growth.points, info.algorithm, core::GrowthQuantity::Comparisons),
-               uncounted);
-        addRow(tr("%1: Vertauschungen").arg(caption(info.algorithm)),
-               countSeries(m_growth.points, info.algorithm, core::GrowthQuantity::Exchanges),
-               uncounted);
-    }
 }
 
 void ComparisonDialog::resizeEvent(QResizeEvent* event)
@@ -676,7 +345,7 @@ void ComparisonDialog::resizeEvent(QResizeEvent* event)
 
 bool ComparisonDialog::isRunning() const
 {
-    return m_worker != nullptr;
+    return m_worker != nullptr || m_growthPart->isRunning();
 }
 
 bool ComparisonDialog::counting() const
@@ -704,7 +373,7 @@ void ComparisonDialog::setImplementations(core::ImplementationChoice choice)
 
 void ComparisonDialog::start()
 {
-    if (m_worker)
+    if (isRunning())
         return;
     m_settings.count = counting();
     m_settings.implementations = implementations();
@@ -732,6 +401,7 @@ void ComparisonDialog::reject()
         delete m_worker;
         m_worker = nullptr;
     }
+    m_growthPart->stop();
     QDialog::reject();
 }
 
@@ -739,7 +409,7 @@ void ComparisonDialog::showProgress(int done, int total)
 {
     m_progress->setRange(0, std::max(total, 1));
     m_progress->setValue(done);
-    if (m_growing && !m_stopping) {
+    if (m_growthPart->isRunning() && !m_stopping) {
         // Larger sizes take longer: the time so far says nothing of what is left.
         m_status->setText(tr("Lauf %1 von %2")
                               .arg(german_numbers::integer(std::uint64_t(done)),
@@ -928,10 +598,10 @@ void ComparisonDialog::fitTableToRows()
 void ComparisonDialog::saveRuns()
 {
     const bool growth = growthShown();
-    if ((growth ? m_growth.records : m_records).empty())
+    if ((growth ? this->growth().records : m_records).empty())
         return;
     // Algorithm by algorithm, run by run, as the batch runner writes them; a sweep size by size.
-    std::vector<core::RunRecord> runs = growth ? m_growth.records : m_records;
+    std::vector<core::RunRecord> runs = growth ? this->growth().records : m_records;
     std::stable_sort(
         runs.begin(), runs.end(), [](const core::RunRecord& x, const core::RunRecord& y) {
             if (x.elements != y.elements)
@@ -943,71 +613,17 @@ void ComparisonDialog::saveRuns()
         });
     if (growth)
         save_file::saveRuns(this, m_fileNames, tr("Läufe der Wachstumsmessung speichern"),
-                            QStringLiteral("wachstum"), runs, m_growthSettings.count);
+                            QStringLiteral("wachstum"), runs, growthSettings().count);
     else
         save_file::saveRuns(this, m_fileNames, tr("Läufe des Vergleichs speichern"),
                             QStringLiteral("vergleich"), runs, m_recordsCounted);
 }
 
-QString ComparisonDialog::growthLeftOutText() const
-{
-    QStringList series;
-    for (const core::AlgorithmInfo& info : core::Algorithms)
-        for (const core::Implementation implementation :
-             core::implementationsOf(m_growthSettings.implementations)) {
-            QStringList sizes;
-            for (const core::GrowthPoint& p :
-                 pointsBySize(m_growth.points, info.algorithm, implementation)) {
-                const QString n = german_numbers::integer(std::uint64_t(p.elements));
-                if (p.skipped)
-                    sizes << tr("%1 (geschätzt %2)").arg(n, estimateText(p.predictedNs));
-                else if (p.runs < m_growthSettings.runs)
-                    sizes << tr("%1 (nur %2 von %3 Läufen)")
-                                 .arg(
-                                     n, german_numbers::integer(std::uint64_t(p.runs)),
-                                     german_numbers::integer(std::uint64_t(m_growthSettings.runs)));
-            }
-            if (!sizes.isEmpty())
-                series << rowCaptionFor(info.algorithm, implementation,
-                                        m_growthSettings.implementations) +
-                              QStringLiteral(" ") + sizes.join(QStringLiteral(", "));
-        }
-    QStringList uncounted;
-    if (m_growthSettings.count)
-        for (const core::AlgorithmInfo& info : core::Algorithms) {
-            QStringList sizes;
-            for (const int n : uncountedSizes(m_growth.points, info.algorithm))
-                sizes << german_numbers::integer(std::uint64_t(n));
-            if (!sizes.isEmpty())
-                uncounted << caption(info.algorithm) + QStringLiteral(" ") +
-                                 sizes.join(QStringLiteral(", "));
-        }
-    QStringList note;
-    if (!series.isEmpty())
-        note << tr("Ausgelassen (Zeitbudget %1): %2.")
-                    .arg(secondsText(qint64(m_growthSettings.budgetNs / 1e6)),
-                         series.join(QStringLiteral("; ")));
-    if (!uncounted.isEmpty())
-        note << tr("Nicht gezählt: %1.").arg(uncounted.join(QStringLiteral("; ")));
-    return note.join(QStringLiteral(" "));
-}
-
-int ComparisonDialog::growthNoteHeight(int width) const
-{
-    const QString note = growthLeftOutText();
-    if (note.isEmpty())
-        return 0;
-    return QFontMetrics(font())
-               .boundingRect(QRect(0, 0, width - 16, 10000), Qt::TextWordWrap, note)
-               .height() +
-           8;
-}
-
 QSize ComparisonDialog::pictureSize() const
 {
     if (growthShown()) {
-        const int width = GrowthPicture.width() * (m_growthSettings.count ? 2 : 1);
-        return {width, PictureHeading + GrowthPicture.height() + growthNoteHeight(width)};
+        const QSize growth = m_growthPart->pictureSize();
+        return {growth.width(), PictureHeading + growth.height()};
     }
     const int width = DurationPicture.width() + (m_recordsCounted ? CountPicture.width() : 0);
     return {width, PictureHeading + DurationPicture.height()};
@@ -1024,29 +640,15 @@ void ComparisonDialog::paintPicture(QPainter& painter) const
     painter.setPen(Qt::black);
     const QRect heading(8, 4, size.width() - 16, PictureHeading - 8);
     const bool growth = growthShown();
-    painter.drawText(
-        heading, Qt::AlignLeft | Qt::AlignTop,
-        (growth ? tr("Wachstum der Laufzeiten über n") : windowTitle()) + QStringLiteral(", ") +
-            choiceText(growth ? m_growthSettings.implementations : m_recordsImplementations));
+    painter.drawText(heading, Qt::AlignLeft | Qt::AlignTop,
+                     growth ? m_growthPart->pictureTitle()
+                            : windowTitle() + QStringLiteral(", ") +
+                                  choiceText(m_recordsImplementations));
     painter.setFont(font());
-    painter.drawText(
-        heading, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
-        growth ? tr("Je %1 Läufe, Vorsortierung „%2“, Startwert %3")
-                     .arg(german_numbers::integer(std::uint64_t(m_growthSettings.runs)),
-                          QString::fromUtf8(
-                              core::PresortCaptions[std::size_t(m_growthSettings.presort)]))
-                     .arg(m_growthSettings.seed)
-               : m_what);
+    painter.drawText(heading, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                     growth ? m_growthPart->pictureSubtitle() : m_what);
     if (growth) {
-        m_growthChart->paint(painter, QRect(QPoint(0, PictureHeading), GrowthPicture));
-        if (m_growthSettings.count)
-            m_growthCountChart->paint(
-                painter, QRect(QPoint(GrowthPicture.width(), PictureHeading), GrowthPicture));
-        // What the charts do not show, and why, goes with them into the picture.
-        const int top = PictureHeading + GrowthPicture.height();
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(8, top + 4, size.width() - 16, size.height() - top - 4),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, growthLeftOutText());
+        m_growthPart->paintPicture(painter, PictureHeading);
         return;
     }
     m_chart->paint(painter, QRect(QPoint(0, PictureHeading), DurationPicture));
@@ -1057,7 +659,7 @@ void ComparisonDialog::paintPicture(QPainter& painter) const
 
 void ComparisonDialog::saveChart()
 {
-    if ((growthShown() ? m_growth.records : m_records).empty())
+    if ((growthShown() ? growth().records : m_records).empty())
         return;
     save_file::savePicture(this, m_fileNames, tr("Diagramm des Vergleichs speichern"),
                            QStringLiteral("vergleich"), pictureSize(),
@@ -1066,15 +668,14 @@ void ComparisonDialog::saveChart()
 
 void ComparisonDialog::updateButtons()
 {
-    const bool running = m_worker != nullptr;
+    const bool running = isRunning();
     m_restart->setEnabled(!running);
     m_cancel->setEnabled(running);
     m_count->setEnabled(!running);
     for (QRadioButton* button : m_implementations)
         button->setEnabled(!running);
-    const bool results = !(growthShown() ? m_growth.records : m_records).empty();
+    const bool results = !(growthShown() ? growth().records : m_records).empty();
     m_save->setEnabled(!running && results);
     m_saveChart->setEnabled(!running && results);
-    m_measureGrowth->setEnabled(!running);
-    m_budget->setEnabled(!running);
+    m_growthPart->setControlsEnabled(!running);
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 class ComparisonWorker;
-class GrowthChart;
+class GrowthPart;
 class MedianChart;
 class QCheckBox;
 class QLabel;
@@ -19,7 +19,6 @@ class QPainter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 
@@ -31,9 +30,9 @@ class QTableWidget;
 // fastest first, with bar charts of the medians. A failed check is shown in red. "Abbrechen"
 // keeps the runs finished so far; "Speichern …" writes the runs as the batch runner's CSV.
 // Reads the table only: the window and its store stay as they are.
-// Its second part, "Wachstum", measures the algorithms on arrays of its own at the window's six
-// sizes within a time budget and draws the medians over n on log-log axes, with the local
-// exponents in a table.
+// Its second part, "Wachstum" (GrowthPart), measures the algorithms on arrays of its own at the
+// window's six sizes within a time budget and draws the medians over n on log-log axes, with
+// the local exponents in a table; it shares the dialog's progress bar, status and buttons.
 class ComparisonDialog : public QDialog
 {
     Q_OBJECT
@@ -62,13 +61,13 @@ public:
     // Starts the growth sweep with the present choices and budget, as "Wachstum messen" does.
     void startGrowth();
     // The last growth sweep's points and runs, and what it measured.
-    const core::GrowthResult& growth() const { return m_growth; }
-    const core::GrowthSettings& growthSettings() const { return m_growthSettings; }
+    const core::GrowthResult& growth() const;
+    const core::GrowthSettings& growthSettings() const;
     // The sweep's time budget in seconds; the dialog's spin box.
     void setGrowthBudget(int seconds);
 
 public slots:
-    // Stops a comparison in progress (waiting for its run to end) and closes.
+    // Stops a comparison or growth sweep in progress (waiting for its run to end) and closes.
     void reject() override;
 
 protected:
@@ -82,15 +81,8 @@ signals:
 
 private:
     void createControls(const QString& presortCaption);
-    QWidget* createGrowthPart();
-    core::GrowthSettings nextGrowthSettings() const;
-    void showGrowth();
-    void fillGrowthTable();
-    // "Ausgelassen …: …. Nicht gezählt: …", the points of the last sweep left out or cut
-    // short and the sizes not counted; empty if none.
-    QString growthLeftOutText() const;
-    // The height of the picture's note under the growth charts at the picture's width.
-    int growthNoteHeight(int width) const;
+    // After a growth sweep has ended and its part shows it; summary: what it did.
+    void showGrowth(const QString& summary);
     bool growthShown() const;
     void showProgress(int done, int total);
     void showResult();
@@ -108,6 +100,7 @@ private:
     core::ComparisonSettings m_settings;
     core::ComparisonHooks m_hooks;
     save_file::FileNameSource m_fileNames;
+    // The comparison in progress; a growth sweep runs in its part.
     ComparisonWorker* m_worker = nullptr;
     std::vector<core::RunRecord> m_records;
     // Whether m_records carry counts, and in which implementations they were timed.
@@ -137,15 +130,5 @@ private:
     QPushButton* m_close = nullptr;
 
     QTabWidget* m_parts = nullptr;
-    // The growth sweep: the last one's result and settings, and the one in progress.
-    core::GrowthResult m_growth;
-    core::GrowthSettings m_growthSettings;
-    core::GrowthResult m_growthPending;
-    bool m_growing = false;
-    QSpinBox* m_budget = nullptr;
-    QPushButton* m_measureGrowth = nullptr;
-    QLabel* m_growthStatus = nullptr;
-    QTableWidget* m_growthTable = nullptr;
-    GrowthChart* m_growthChart = nullptr;
-    GrowthChart* m_growthCountChart = nullptr;
+    GrowthPart* m_growthPart = nullptr;
 };
