@@ -13,20 +13,22 @@
 #include <memory>
 #include <vector>
 
+class ArrayChoice;
 class BarsView;
+class ColourLegend;
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
-class QSpinBox;
-class QVBoxLayout;
 class RaceDialog;
+class RunCounters;
 class ToneOutput;
 
 // "Sortierablauf": one algorithm at work on one array, step by step or at a chosen speed,
 // with counters that end at the counting run's figures. The array is the dialog's own copy.
+// Its parts: the array to watch (ArrayChoice), the bars (BarsView), what their colours mean
+// (ColourLegend) and the counters (RunCounters); the dialog runs the animation and its controls.
 class WatchDialog : public QDialog
 {
     Q_OBJECT
@@ -64,13 +66,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The algorithm and the array.
+    QWidget* createChoices();
     QWidget* createControls();
-    QWidget* createArrayChoice();
-    void newArray();
-    void pasteArray();
     void restart();
     void showState();
-    void updateLegend();
     // The tone of the element compared last, once per comparison shown.
     void sound();
 
@@ -78,16 +78,14 @@ private:
     std::unique_ptr<core::SortAnimation> m_animation;
     BarsView* m_view = nullptr;
     QComboBox* m_algorithm = nullptr;
-    QLabel* m_description = nullptr;
-    QSpinBox* m_size = nullptr;
-    QComboBox* m_presort = nullptr;
+    ArrayChoice* m_arrayChoice = nullptr;
     QPushButton* m_startPause = nullptr;
     QPushButton* m_step = nullptr;
     QPushButton* m_nextPass = nullptr;
     QSlider* m_speed = nullptr;
     QLabel* m_speedLabel = nullptr;
-    QLabel* m_counters = nullptr;
-    QGridLayout* m_legend = nullptr;
+    RunCounters* m_counters = nullptr;
+    ColourLegend* m_legend = nullptr;
     QCheckBox* m_sound = nullptr;
     QSlider* m_volume = nullptr;
     ToneOutput* m_tones = nullptr;
