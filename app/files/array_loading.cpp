@@ -3,6 +3,8 @@
 #include "app/files/save_file.h"
 #include "platform/error_box.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -13,8 +15,13 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <new>
 #include <thread>
 #include <variant>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace array_loading {
 
@@ -24,7 +31,7 @@ namespace {
 struct Job
 {
     std::string path;
-    std::string text;
+    QString text;
     core::ArrayLimits limits;
     // Set by the window's thread: stop reading.
     std::atomic<bool> cancelled{false};
@@ -34,6 +41,9 @@ struct Job
     std::atomic<bool> done{false};
     // Written by the reader before done, read by the window's thread after it.
     std::variant<core::ArrayData, core::ReadProblem> result;
+    // Reading, or making the text UTF-8, ran out of memory; the result is then a problem
+    // without a message, which the window's thread words.
+    bool outOfMemory = false;
 };
 
 void readJob(Job& job)
@@ -43,8 +53,20 @@ void readJob(Job& job)
         job.totalBytes = total;
         return !job.cancelled;
     };
-    job.result = job.path.empty() ? core::parseArrays(job.text, job.limits, progress)
-                                  : core::readArrayFile(job.path, job.limits, progress);
+    try {
+        if (job.path.empty()) {
+            // Taken over, so that the text in UTF-16 goes as soon as its UTF-8 is there.
+            const QByteArray text = std::exchange(job.text, QString()).toUtf8();
+            job.result = core::parseArrays({text.constData(), std::size_t(text.size())}, job.limits,
+                                           progress);
+        } else {
+            job.result = core::readArrayFile(job.path, job.limits, progress);
+        }
+    } catch (const std::bad_alloc&) {
+        // What reading took is given back by now.
+        job.outOfMemory = true;
+        job.result = core::ReadProblem{};
+    }
     job.done = true;
 }
 
@@ -53,13 +75,30 @@ enum LoopEnd { ProgramQuits = 0, DialogDue = 1, ReaderDone = 2 };
 
 } // namespace
 
-std::optional<core::ArrayData> read(QWidget* parent, const Source& source,
+Source clipboardSource()
+{
+    // Fetching it may take a while: from another program on X11, 100 MB take seconds.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Source source{QString(), QApplication::clipboard()->text(),
+                  QStringLiteral("Die Zwischenablage"), QStringLiteral("Zwischenablage")};
+    QApplication::restoreOverrideCursor();
+    return source;
+}
+
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
+std::optional<core::ArrayData> read(QWidget* parent, Source&& source,
                                     const core::ArrayLimits& limits, int dialogDelayMs)
 {
     auto job = std::make_shared<Job>();
     job->path =
         source.path.isEmpty() ? std::string() : QFile::encodeName(source.path).toStdString();
-    job->text = source.text;
+    job->text = std::exchange(source.text, QString());
     job->limits = limits;
     QEventLoop loop;
     std::thread reader([job, &loop] {
@@ -116,16 +155,28 @@ std::optional<core::ArrayData> read(QWidget* parent, const Source& source,
     poll.stop();
     dialog.reset();
 
-    if (job->cancelled || end == ProgramQuits)
+    if (auto* data = std::get_if<core::ArrayData>(&job->result);
+        data && !job->cancelled && end != ProgramQuits)
+        return std::move(*data);
+    // Refused or cancelled: what was read goes, before a message waits for the user.
+    const core::ReadProblem problem = std::get_if<core::ReadProblem>(&job->result)
+                                          ? std::get<core::ReadProblem>(job->result)
+                                          : core::ReadProblem{0, 0, {}, true};
+    const bool outOfMemory = job->outOfMemory;
+    const bool cancelled = job->cancelled || problem.cancelled || end == ProgramQuits;
+    job.reset();
+    returnFreedMemory();
+    if (cancelled)
         return std::nullopt;
-    if (const auto* problem = std::get_if<core::ReadProblem>(&job->result)) {
-        if (!problem->cancelled)
-            platform::showErrorBox(
-                owner, QString::fromStdString(core::describeProblem(
-                           source.subject.toStdString(), source.place.toStdString(), *problem)));
-        return std::nullopt;
-    }
-    return std::get<core::ArrayData>(std::move(job->result));
+    if (outOfMemory)
+        platform::showErrorBox(owner,
+                               source.subject + QStringLiteral(" lässt sich nicht lesen: "
+                                                               "nicht genug Arbeitsspeicher"));
+    else
+        platform::showErrorBox(
+            owner, QString::fromStdString(core::describeProblem(
+                       source.subject.toStdString(), source.place.toStdString(), problem)));
+    return std::nullopt;
 }
 
 void runBesideTheWindow(const std::function<void()>& work)

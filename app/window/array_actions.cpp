@@ -9,11 +9,10 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -131,24 +130,28 @@ void ArrayActions::paste()
     refresh();
     if (!m_paste->isEnabled())
         return;
-    readAndFill({QString(), QApplication::clipboard()->text().toStdString(),
-                 tr("Die Zwischenablage"), tr("Zwischenablage")},
-                "der Zwischenablage");
+    readAndFill(array_loading::clipboardSource(), "der Zwischenablage");
 }
 
-void ArrayActions::readAndFill(const array_loading::Source& source, std::string origin)
+void ArrayActions::readAndFill(array_loading::Source source, std::string origin)
 {
-    const std::optional<core::ArrayData> arrays = array_loading::read(
-        m_window.window, source, {core::MaxArrays, core::MaxElements}, m_dialogDelayMs);
+    const QString subject = source.subject;
+    std::optional<core::ArrayData> arrays = array_loading::read(
+        m_window.window, std::move(source), {core::MaxArrays, core::MaxElements}, m_dialogDelayMs);
     if (!arrays)
         return;
+    // The arrays are in the store once filled; what reading held goes back to the system.
+    const auto release = qScopeGuard([&arrays] {
+        arrays.reset();
+        array_loading::returnFreedMemory();
+    });
     const auto& counts = m_window.elementCounts;
     if (std::find(counts.begin(), counts.end(), arrays->elements) == counts.end()) {
         platform::showErrorBox(
             m_window.window,
             tr("%1 hat Felder mit %2 Elementen; das Fenster nimmt Felder mit %3 Elementen "
                "(sortierstatistik-batch --eingabe misst jede Länge von %4 bis %5)")
-                .arg(source.subject)
+                .arg(subject)
                 .arg(arrays->elements)
                 .arg(alternatives(counts))
                 .arg(core::MinReadElements)
@@ -156,8 +159,20 @@ void ArrayActions::readAndFill(const array_loading::Source& source, std::string 
         return;
     }
     // The window may have changed meanwhile only through what reading let through.
-    if (m_window.fill->isEnabled())
-        m_window.fillWith(*arrays, std::move(origin));
+    if (!m_window.fill->isEnabled())
+        return;
+    const QString filled =
+        (arrays->arrays == 1 ? tr("1 Feld") : tr("%1 Felder").arg(arrays->arrays)) +
+        tr(" zu je %1 Elementen geladen (aus %2)")
+            .arg(arrays->elements)
+            .arg(QString::fromStdString(origin));
+    const std::string header = arrays->header;
+    m_window.fillWith(*arrays, std::move(origin));
+    // A first line that was passed over is said, so that nobody misses a row of numbers.
+    if (!header.empty())
+        platform::showNotice(
+            m_window.window, tr("Felder geladen"),
+            tr("%1; Kopfzeile „%2“ übersprungen").arg(filled, QString::fromStdString(header)));
 }
 
 void ArrayActions::save()

@@ -100,7 +100,7 @@ private:
     void paste();
     void save();
     void askSeed();
-    void readAndFill(const array_loading::Source& source, std::string origin);
+    void readAndFill(array_loading::Source source, std::string origin);
 
     Window m_window;
     const core::ArrayStore& m_store;
