@@ -1,5 +1,6 @@
 #include "app/window/array_actions.h"
 
+#include "app/array_reading.h"
 #include "app/files/array_loading.h"
 #include "app/files/seed_dialog.h"
 #include "core/arrays/array_store.h"
@@ -47,7 +48,7 @@ std::optional<std::uint64_t> askWithSeedDialog(QWidget* parent, std::uint64_t ne
 ArrayActions::ArrayActions(const Window& window, const core::ArrayStore& store)
     : QObject(window.window), m_window(window), m_store(store),
       m_openNames(array_loading::askForFileToOpen), m_seedSource(askWithSeedDialog),
-      m_dialogDelayMs(array_loading::DefaultDialogDelayMs)
+      m_dialogDelayMs(array_reading::DefaultDialogDelayMs)
 {
     setObjectName(QStringLiteral("ArrayActions"));
     const auto makeAction = [&](const QString& text, const QList<QKeySequence>& keys,
@@ -130,20 +131,20 @@ void ArrayActions::paste()
     refresh();
     if (!m_paste->isEnabled())
         return;
-    readAndFill(array_loading::clipboardSource(), "der Zwischenablage");
+    readAndFill(array_reading::clipboardSource(), "der Zwischenablage");
 }
 
-void ArrayActions::readAndFill(array_loading::Source source, std::string origin)
+void ArrayActions::readAndFill(array_reading::Source source, std::string origin)
 {
     const QString subject = source.subject;
-    std::optional<core::ArrayData> arrays = array_loading::read(
+    std::optional<core::ArrayData> arrays = array_reading::read(
         m_window.window, std::move(source), {core::MaxArrays, core::MaxElements}, m_dialogDelayMs);
     if (!arrays)
         return;
     // The arrays are in the store once filled; what reading held goes back to the system.
     const auto release = qScopeGuard([&arrays] {
         arrays.reset();
-        array_loading::returnFreedMemory();
+        array_reading::returnFreedMemory();
     });
     const auto& counts = m_window.elementCounts;
     if (std::find(counts.begin(), counts.end(), arrays->elements) == counts.end()) {
@@ -189,7 +190,7 @@ void ArrayActions::save()
     const bool sorted = !m_window.sort->isEnabled() && m_window.lastSort->finishedRuns > 0;
     std::string text;
     // Up to 100 MB of text: made beside the window, which nothing can change meanwhile.
-    array_loading::runBesideTheWindow([&] {
+    array_reading::runBesideTheWindow([&] {
         text = core::arraysToCsv(m_store.UnsortedArrays, sorted ? &m_store.SortedArrays : nullptr,
                                  m_store.ArrayCount, m_store.ElementCount);
     });

@@ -284,15 +284,32 @@ struct Stop
 enum class Separator { Blank, Comma, Semicolon, Tab };
 
 // The separator of a line: a semicolon where it has one, else a tab, else a comma, else blanks.
+// Commas that all stand between digits where blanks separate numbers are decimal commas of a
+// text separated by blanks ("1,5 2,5").
 Separator separatorOf(std::string_view line)
 {
     if (line.find(';') != std::string_view::npos)
         return Separator::Semicolon;
     if (line.find('\t') != std::string_view::npos)
         return Separator::Tab;
-    if (line.find(',') != std::string_view::npos)
-        return Separator::Comma;
-    return Separator::Blank;
+    if (line.find(',') == std::string_view::npos)
+        return Separator::Blank;
+    bool decimalCommas = true;
+    bool blanksBetweenDigits = false;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const bool digitBefore = k > 0 && isDigit(line[k - 1]);
+        if (line[k] == ',')
+            decimalCommas =
+                decimalCommas && digitBefore && k + 1 < line.size() && isDigit(line[k + 1]);
+        if (line[k] == ' ' && digitBefore) {
+            std::size_t next = k;
+            while (next < line.size() && line[next] == ' ')
+                ++next;
+            blanksBetweenDigits =
+                blanksBetweenDigits || (next < line.size() && isDigit(line[next]));
+        }
+    }
+    return decimalCommas && blanksBetweenDigits ? Separator::Blank : Separator::Comma;
 }
 
 char separatorCharacter(Separator separator)

@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "„1,5“ ist eine Dezimalzahl; es werden nur ganze Zahlen sortiert"},
         BadCase{"decimal_comma_between_tabs", "1\t2,5\n", 1, 3, "„2,5“ ist eine Dezimalzahl"},
         BadCase{"decimal_comma_between_blanks", "1 2\n3 4,5\n", 2, 3, "„4,5“ ist eine Dezimalzahl"},
+        BadCase{"decimal_commas_separated_by_blanks", "1,5 2,5 3,5\n", 1, 1,
+                "„1,5“ ist eine Dezimalzahl"},
         BadCase{"decimal_point", "1 2.5 3", 1, 3, "„2.5“ ist eine Dezimalzahl"},
         BadCase{"decimal_point_first_line", "3.7\n1\n2", 1, 1, "„3.7“ ist eine Dezimalzahl"},
         BadCase{"decimal_in_quotes", "\"1,62\"\n\"1,75\"\n", 1, 1,
