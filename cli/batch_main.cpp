@@ -172,9 +172,16 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
     if (!options.input.empty()) {
         if (options.input == "-" && ::isatty(STDIN_FILENO) != 0)
             err << "Lese Felder von der Standardeingabe (Ende mit Strg+D) …\n" << std::flush;
-        if (const std::optional<std::string> problem = readInput(options, STDIN_FILENO)) {
-            err << "Fehler: --eingabe: " << *problem << ".\n" << std::flush;
-            return ExitUsage;
+        try {
+            if (const std::optional<std::string> problem = readInput(options, STDIN_FILENO)) {
+                err << "Fehler: --eingabe: " << *problem << ".\n" << std::flush;
+                return ExitUsage;
+            }
+        } catch (const std::bad_alloc&) {
+            err << "Fehler: --eingabe: nicht genug Arbeitsspeicher, um die Felder zu lesen; "
+                   "nichts gemessen.\n"
+                << std::flush;
+            return ExitFailed;
         }
     }
     std::vector<Output> outputs;
@@ -233,7 +240,11 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
     if (options.arrays)
         err << arraysSource(options, seed) << ": " << options.runs
             << (options.runs == 1 ? " Feld" : " Felder") << " zu je " << options.sizes.front()
-            << " Elementen\n"
+            << " Elementen"
+            << (options.arrays->header.empty()
+                    ? std::string()
+                    : "; Kopfzeile „" + options.arrays->header + "“ übersprungen")
+            << "\n"
             << std::flush;
     else
         err << "Startwert: " << seed << " (dieselben Felder wieder mit --seed " << seed << ")\n"

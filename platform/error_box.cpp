@@ -14,6 +14,12 @@ ErrorPresenter& presenter()
     return instance;
 }
 
+ErrorPresenter& noticePresenter()
+{
+    static ErrorPresenter instance;
+    return instance;
+}
+
 } // namespace
 
 QString applicationTitle()
@@ -37,6 +43,22 @@ void showErrorBox(QWidget* parent, const QString& message)
 void setErrorPresenter(ErrorPresenter newPresenter)
 {
     presenter() = std::move(newPresenter);
+}
+
+void showNotice(QWidget* parent, const QString& title, const QString& message)
+{
+    const QString text = message + QLatin1Char('.');
+    if (noticePresenter()) {
+        noticePresenter()(title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void setNoticePresenter(ErrorPresenter newPresenter)
+{
+    noticePresenter() = std::move(newPresenter);
 }
 
 } // namespace platform

@@ -17,4 +17,11 @@ void showErrorBox(QWidget* parent, const QString& message);
 using ErrorPresenter = std::function<void(const QString& title, const QString& text)>;
 void setErrorPresenter(ErrorPresenter presenter);
 
+// Shows message + "." under title, with an information icon and an OK button: what a command
+// did that the user would not see otherwise.
+void showNotice(QWidget* parent, const QString& title, const QString& message);
+
+// As setErrorPresenter, for the notices.
+void setNoticePresenter(ErrorPresenter presenter);
+
 } // namespace platform

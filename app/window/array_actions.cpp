@@ -1,5 +1,6 @@
 #include "app/window/array_actions.h"
 
+#include "app/array_reading.h"
 #include "app/files/array_loading.h"
 #include "app/files/seed_dialog.h"
 #include "core/arrays/array_store.h"
@@ -9,11 +10,10 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -48,7 +48,7 @@ std::optional<std::uint64_t> askWithSeedDialog(QWidget* parent, std::uint64_t ne
 ArrayActions::ArrayActions(const Window& window, const core::ArrayStore& store)
     : QObject(window.window), m_window(window), m_store(store),
       m_openNames(array_loading::askForFileToOpen), m_seedSource(askWithSeedDialog),
-      m_dialogDelayMs(array_loading::DefaultDialogDelayMs)
+      m_dialogDelayMs(array_reading::DefaultDialogDelayMs)
 {
     setObjectName(QStringLiteral("ArrayActions"));
     const auto makeAction = [&](const QString& text, const QList<QKeySequence>& keys,
@@ -131,24 +131,28 @@ void ArrayActions::paste()
     refresh();
     if (!m_paste->isEnabled())
         return;
-    readAndFill({QString(), QApplication::clipboard()->text().toStdString(),
-                 tr("Die Zwischenablage"), tr("Zwischenablage")},
-                "der Zwischenablage");
+    readAndFill(array_reading::clipboardSource(), "der Zwischenablage");
 }
 
-void ArrayActions::readAndFill(const array_loading::Source& source, std::string origin)
+void ArrayActions::readAndFill(array_reading::Source source, std::string origin)
 {
-    const std::optional<core::ArrayData> arrays = array_loading::read(
-        m_window.window, source, {core::MaxArrays, core::MaxElements}, m_dialogDelayMs);
+    const QString subject = source.subject;
+    std::optional<core::ArrayData> arrays = array_reading::read(
+        m_window.window, std::move(source), {core::MaxArrays, core::MaxElements}, m_dialogDelayMs);
     if (!arrays)
         return;
+    // The arrays are in the store once filled; what reading held goes back to the system.
+    const auto release = qScopeGuard([&arrays] {
+        arrays.reset();
+        array_reading::returnFreedMemory();
+    });
     const auto& counts = m_window.elementCounts;
     if (std::find(counts.begin(), counts.end(), arrays->elements) == counts.end()) {
         platform::showErrorBox(
             m_window.window,
             tr("%1 hat Felder mit %2 Elementen; das Fenster nimmt Felder mit %3 Elementen "
                "(sortierstatistik-batch --eingabe misst jede Länge von %4 bis %5)")
-                .arg(source.subject)
+                .arg(subject)
                 .arg(arrays->elements)
                 .arg(alternatives(counts))
                 .arg(core::MinReadElements)
@@ -156,8 +160,20 @@ void ArrayActions::readAndFill(const array_loading::Source& source, std::string 
         return;
     }
     // The window may have changed meanwhile only through what reading let through.
-    if (m_window.fill->isEnabled())
-        m_window.fillWith(*arrays, std::move(origin));
+    if (!m_window.fill->isEnabled())
+        return;
+    const QString filled =
+        (arrays->arrays == 1 ? tr("1 Feld") : tr("%1 Felder").arg(arrays->arrays)) +
+        tr(" zu je %1 Elementen geladen (aus %2)")
+            .arg(arrays->elements)
+            .arg(QString::fromStdString(origin));
+    const std::string header = arrays->header;
+    m_window.fillWith(*arrays, std::move(origin));
+    // A first line that was passed over is said, so that nobody misses a row of numbers.
+    if (!header.empty())
+        platform::showNotice(
+            m_window.window, tr("Felder geladen"),
+            tr("%1; Kopfzeile „%2“ übersprungen").arg(filled, QString::fromStdString(header)));
 }
 
 void ArrayActions::save()
@@ -174,7 +190,7 @@ void ArrayActions::save()
     const bool sorted = !m_window.sort->isEnabled() && m_window.lastSort->finishedRuns > 0;
     std::string text;
     // Up to 100 MB of text: made beside the window, which nothing can change meanwhile.
-    array_loading::runBesideTheWindow([&] {
+    array_reading::runBesideTheWindow([&] {
         text = core::arraysToCsv(m_store.UnsortedArrays, sorted ? &m_store.SortedArrays : nullptr,
                                  m_store.ArrayCount, m_store.ElementCount);
     });

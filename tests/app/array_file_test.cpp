@@ -6,6 +6,7 @@
 #include "cli/batch_run.h"
 #include "comparison_fixture.h"
 #include "core/files/array_file.h"
+#include "failing_allocation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -243,6 +244,14 @@ TEST_F(ArrayFileTest, BadInputChangesNothingAndSaysWhereAndWhy)
         {QStringLiteral("riesig.csv"), {}, "„riesig.csv“ ist größer als 256 MB"},
         {QString(), std::string(), "Die Zwischenablage ist leer;"},
         {QString(), "5 3 x", "Zwischenablage, Zeile 1, Spalte 5: erwartet wird eine ganze Zahl"},
+        // A spreadsheet's column of decimals, pasted, and its rows in a file: never arrays of
+        // other numbers, and the message says why.
+        {QString(), "Größe\n1,62\n1,75\n1,58\n1,80\n1,69\n",
+         "Zwischenablage, Zeile 2, Spalte 1: „1,62“ ist eine Dezimalzahl; es werden nur ganze "
+         "Zahlen sortiert"},
+        {QString(), "3,5\n2,25\n", "„3,5“ ist eine Dezimalzahl oder ein Feld aus zwei Zahlen"},
+        {QStringLiteral("dezimal.csv"), "1,5;2,5;3,5;4,5;5,5\n6,5;7,5;8,5;9,5;0,5\n",
+         "„dezimal.csv“, Zeile 1, Spalte 1: „1,5“ ist eine Dezimalzahl"},
         {QStringLiteral("fifo"), {}, ""},
     };
     for (const auto& c : cases) {
@@ -285,6 +294,46 @@ TEST_F(ArrayFileTest, BadInputChangesNothingAndSaysWhereAndWhy)
         testing_support::expectOnlyChanged(before, windowState(), {});
         EXPECT_EQ(tables(), tablesBefore);
     }
+}
+
+// A header passed over is said in the message of the load.
+TEST_F(ArrayFileTest, ASkippedHeaderIsSaid)
+{
+    load(write(QStringLiteral("noten.csv"), "Größe\n5\n3\n9\n1\n7\n2\n8\n6\n4\n0\n"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(unsorted(1), (Array{5, 3, 9, 1, 7, 2, 8, 6, 4, 0}));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("1 Feld zu je 10 Elementen geladen (aus Datei "
+                                                  "noten.csv); Kopfzeile „Größe“ übersprungen.")});
+}
+
+// Running out of memory while reading beside the window is an error box, and changes nothing:
+// the window goes on, and the same paste works once memory is there.
+TEST_F(ArrayFileTest, RunningOutOfMemoryWhileReadingIsAMessage)
+{
+    // 100 arrays of 10000: the reader's 4 MB for their values fail.
+    std::string line;
+    for (int i = 0; i < 10000; ++i)
+        line += "7 ";
+    std::string text;
+    for (int r = 0; r < 100; ++r)
+        text += line + "\n";
+    const Snapshot before = windowState();
+    const QString tablesBefore = tables();
+    {
+        const failing_allocation::FailLargeAllocations fail(std::size_t{1} << 20);
+        paste(QString::fromStdString(text));
+        EXPECT_GT(fail.failures(), 0);
+    }
+    EXPECT_EQ(errors,
+              QStringList{QStringLiteral(
+                  "Die Zwischenablage lässt sich nicht lesen: nicht genug Arbeitsspeicher.")});
+    testing_support::expectOnlyChanged(before, windowState(), {});
+    EXPECT_EQ(tables(), tablesBefore);
+
+    errors.clear();
+    press(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(store->ArrayCount, 100);
 }
 
 // "Felder speichern" writes the arrays in use, after a sort the sorted ones too; loading the

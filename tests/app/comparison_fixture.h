@@ -26,6 +26,8 @@ protected:
     {
         platform::setErrorPresenter(
             [this](const QString&, const QString& text) { errors << text; });
+        platform::setNoticePresenter(
+            [this](const QString&, const QString& text) { notices << text; });
         actions()->setFileNameSource([this](QWidget*, const QString& title,
                                             const QString& suggested, const QStringList& filters) {
             asked << title + QStringLiteral(": ") + suggested;
@@ -36,7 +38,11 @@ protected:
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    ~ComparisonFixture() override { platform::setErrorPresenter({}); }
+    ~ComparisonFixture() override
+    {
+        platform::setErrorPresenter({});
+        platform::setNoticePresenter({});
+    }
 
     WindowActions* actions() const { return form->findChild<WindowActions*>(); }
 
@@ -124,6 +130,8 @@ protected:
     QStringList offered;
     QStringList asked;
     QStringList errors;
+    // What the window said besides, in information boxes.
+    QStringList notices;
 };
 
 } // namespace testing_support

@@ -281,6 +281,8 @@ protected:
     {
         platform::setErrorPresenter(
             [this](const QString&, const QString& text) { errors.push_back(text.toStdString()); });
+        // A skipped header is told; the model has nothing to say about it.
+        platform::setNoticePresenter([](const QString&, const QString&) {});
         auto* arrays = form->findChild<ArrayActions*>();
         arrays->setOpenFileNameSource(
             [this](QWidget*, const QString&, const QString&, const QStringList&) {
@@ -300,7 +302,11 @@ protected:
         ::mkfifo(fifo.toLocal8Bit().constData(), 0600);
         QDir(folder.path()).mkdir(QStringLiteral("ordner"));
     }
-    ~RandomActionsTest() override { platform::setErrorPresenter({}); }
+    ~RandomActionsTest() override
+    {
+        platform::setErrorPresenter({});
+        platform::setNoticePresenter({});
+    }
 
     void run(std::uint64_t seed, long long actions);
 

@@ -45,9 +45,11 @@ TEST(InputTest, EveryAlgorithmMeasuresTheFilesArraysAsTheyStand)
                                            folder.file("felder.csv"), "--format", "json"};
     ASSERT_EQ(batch::runProgram(args, out, err, environment), batch::ExitOk) << err.str();
 
-    EXPECT_EQ(err.str().rfind(
-                  "Datei „" + folder.file("felder.csv") + "“: 2 Felder zu je 12 Elementen\n", 0),
-              0u)
+    EXPECT_EQ(
+        err.str().rfind("Datei „" + folder.file("felder.csv") +
+                            "“: 2 Felder zu je 12 Elementen; Kopfzeile „Werte“ übersprungen\n",
+                        0),
+        0u)
         << err.str();
     EXPECT_NE(err.str().find("(Datei „" + folder.file("felder.csv") +
                              "“, 2 Läufe, 12 Elemente, geladen)"),
@@ -82,6 +84,13 @@ TEST(InputTest, StandardInputIsReadAndItsProblemsNamed)
          "Zeile nur 2; alle Felder müssen gleich lang sein.",
          0},
         {"", batch::ExitUsage, "Fehler: --eingabe: die Standardeingabe ist leer;", 0},
+        // A German spreadsheet's decimals are refused, never measured as other numbers.
+        {"1,5;2,5;3,5;4,5;5,5\n6,5;7,5;8,5;9,5;0,5\n", batch::ExitUsage,
+         "Fehler: --eingabe: Standardeingabe, Zeile 1, Spalte 1: „1,5“ ist eine Dezimalzahl; es "
+         "werden nur ganze Zahlen sortiert.",
+         0},
+        {"3,5\n2,25\n7,0\n1,5\n", batch::ExitUsage,
+         "für Felder aus zwei Zahlen „3, 5“ oder „3 5“ schreiben.", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -97,6 +106,24 @@ TEST(InputTest, StandardInputIsReadAndItsProblemsNamed)
         const std::string out = TestFolder::read(folder.file("out.csv"));
         EXPECT_EQ(std::size_t(std::count(out.begin(), out.end(), '\n')), c.lines) << out;
     }
+}
+
+// A line that never ends is refused once it is longer than any array needs, with the memory
+// of that line; its writer then ends on the closed pipe.
+TEST(InputTest, ALineThatNeverEndsIsRefused)
+{
+    TestFolder folder;
+    const std::string command = "yes 1 | tr '\\n' ' ' | " + std::string(BATCH_PROGRAM) +
+                                " -i - -a bubble > " + folder.file("out.csv") + " 2> " +
+                                folder.file("err.txt");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), batch::ExitUsage);
+    EXPECT_NE(TestFolder::read(folder.file("err.txt"))
+                  .find("Standardeingabe, Zeile 1, Spalte 225569: die Zeile ist länger als "
+                        "225568 Bytes"),
+              std::string::npos)
+        << TestFolder::read(folder.file("err.txt"));
 }
 
 } // namespace

@@ -54,11 +54,12 @@ void checkAnswer(std::string_view text, const core::ArrayLimits& limits, std::si
     check(data.elements >= core::MinReadElements && data.elements <= limits.maxElements);
     check(data.values.size() == std::size_t(data.arrays) * std::size_t(data.elements));
 
+    // Separated by a comma and a blank, which no line of two numbers can take for one.
     std::string plain;
     for (int r = 1; r <= data.arrays; ++r) {
         for (const std::int32_t value : data.array(r))
-            plain += std::to_string(value) + ' ';
-        plain += '\n';
+            plain += std::to_string(value) + ", ";
+        plain.back() = '\n';
     }
     const auto again = core::parseArrays(plain, limits);
     const auto* same = std::get_if<core::ArrayData>(&again);
@@ -75,5 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     checkAnswer(text, {}, pieceBytes);
     // Small limits, so that short inputs reach them too.
     checkAnswer(text, {3, 4}, pieceBytes);
+    // The first array alone, as "Sortierablauf" takes it.
+    checkAnswer(text, {3, 4, true}, pieceBytes);
     return 0;
 }
