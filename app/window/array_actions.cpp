@@ -170,13 +170,15 @@ void ArrayActions::save()
                              .path;
     if (path.isEmpty())
         return;
-    // The sorted arrays once a sort has finished them, as the lists show them.
+    // The sorted arrays once a sort has finished them, as the lists show them: those of its
+    // runs, fewer when it was stopped.
     const bool sorted = !m_window.sort->isEnabled() && m_window.lastSort->finishedRuns > 0;
     std::string text;
     // Up to 100 MB of text: made beside the window, which nothing can change meanwhile.
     array_loading::runBesideTheWindow([&] {
         text = core::arraysToCsv(m_store.UnsortedArrays, sorted ? &m_store.SortedArrays : nullptr,
-                                 m_store.ArrayCount, m_store.ElementCount);
+                                 m_store.ArrayCount, m_store.ElementCount,
+                                 m_window.lastSort->finishedRuns);
     });
     save_file::write(m_window.window, path, text);
 }
