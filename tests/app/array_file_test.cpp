@@ -419,16 +419,26 @@ TEST_F(ArrayFileTest, SeedRepeatsAFillInTheWindowAndTheBatchRunner)
     EXPECT_EQ(shownSeed, 4714u + 2);
 }
 
+// The seed dialog, shown, with the next seed 43 after a fill from 42.
+class SeedDialogTest : public ::testing::Test
+{
+protected:
+    SeedDialogTest()
+    {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+
+    SeedDialog dialog{43, 42, QStringLiteral("Zufall mit Startwert 42")};
+    QLineEdit* edit = dialog.findChild<QLineEdit*>(QStringLiteral("seed"));
+    QLabel* problem = dialog.findChild<QLabel*>(QStringLiteral("problem"));
+};
+
 // The seed dialog with the keyboard alone: a wrong seed is named and kept to be mended, the
 // last fill's seed comes back with Alt+L, Enter takes it.
-TEST(SeedDialogTest, TakesASeedFromTheKeyboardAndNamesAWrongOne)
+TEST_F(SeedDialogTest, TakesASeedFromTheKeyboardAndNamesAWrongOne)
 {
-    SeedDialog dialog(43, 42, QStringLiteral("Zufall mit Startwert 42"));
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("seed"));
-    auto* problem = dialog.findChild<QLabel*>(QStringLiteral("problem"));
     ASSERT_TRUE(edit && problem);
     EXPECT_EQ(edit->text(), QStringLiteral("43"));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("43")) << "ready to be copied or typed over";
@@ -447,12 +457,42 @@ TEST(SeedDialogTest, TakesASeedFromTheKeyboardAndNamesAWrongOne)
 
     // An access key clicks its button after a moment, as a visible press.
     QTest::keyClick(dialog.windowHandle(), Qt::Key_L, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->text() == QStringLiteral("42"); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return edit->text() == QStringLiteral("42"); }));
     EXPECT_EQ(edit->text(), QStringLiteral("42"));
     EXPECT_EQ(QApplication::focusWidget(), edit);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.seed(), 42u);
+}
+
+// Pasted text longer than a seed can be is refused whole, never cut to another number, and
+// said so in a short line: the dialog keeps its width.
+TEST_F(SeedDialogTest, RefusesTextLongerThanASeedAndKeepsItsWidth)
+{
+    ASSERT_TRUE(edit && problem);
+    const int width = dialog.width();
+    for (const QString& pasted : {QString(40000, u'7'), QStringLiteral("123456789012345678901"),
+                                  QStringLiteral("1%1").arg(QString(40000, u' '))}) {
+        SCOPED_TRACE(pasted.size());
+        edit->setText(QStringLiteral("43"));
+        edit->selectAll();
+        problem->hide();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QStringLiteral("43"));
+        EXPECT_FALSE(problem->isHidden());
+        EXPECT_EQ(problem->text(), QStringLiteral("Ein Startwert hat höchstens 20 Ziffern; der "
+                                                  "längere Text wurde nicht übernommen."));
+        EXPECT_EQ(dialog.width(), width);
+    }
+    // The largest seed, with blanks around it, fits.
+    QApplication::clipboard()->setText(QStringLiteral(" 18446744073709551615 "));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.seed(), 18446744073709551615u);
+    EXPECT_EQ(dialog.width(), width);
 }
 
 } // namespace
