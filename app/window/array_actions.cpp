@@ -64,11 +64,15 @@ ArrayActions::ArrayActions(const Window& window, const core::ArrayStore& store)
     m_load = makeAction(tr("Felder &laden …"), QKeySequence::keyBindings(QKeySequence::Open),
                         &ArrayActions::load);
     // Ctrl+Shift+Insert first, the one key no text field takes; the paste keys then work
-    // wherever the focus is not in a field that pastes itself.
-    m_paste = makeAction(tr("Felder aus der Zwischenablage &einfügen"),
-                         QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)} +
-                             QKeySequence::keyBindings(QKeySequence::Paste),
-                         &ArrayActions::paste);
+    // wherever the focus is not in a field that pastes itself. Each key once: on X11 the paste
+    // keys hold Ctrl+Shift+Insert too, and a key that one action has twice is ambiguous to Qt,
+    // which then does nothing for it.
+    QList<QKeySequence> pasteKeys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)};
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Paste))
+        if (!pasteKeys.contains(keys))
+            pasteKeys.append(keys);
+    m_paste =
+        makeAction(tr("Felder aus der Zwischenablage &einfügen"), pasteKeys, &ArrayActions::paste);
     m_save = makeAction(tr("Felder &speichern …"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
                         &ArrayActions::save);
     m_seed = makeAction(tr("S&tartwert …"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
