@@ -201,9 +201,11 @@ void draw(platform::Canvas& canvas, const Chart& chart)
     const int height = PlotBottom - PlotTop + 1;
 
     // Run r owns the columns [left(r), left(r + 1)); with more runs than columns several runs
-    // share one and the column shows the longest of them.
+    // share one and the column shows the longest of them. A stopped sort keeps the places of
+    // the runs it did not make, empty.
+    const int places = std::max(runs, chart.plannedRuns);
     const auto left = [&](int r) {
-        return PlotLeft + int(std::int64_t{r} * width / runs);
+        return PlotLeft + int(std::int64_t{r} * width / places);
     };
     // Where run r's bar stands across.
     const auto barSpan = [&](int r) {
@@ -284,11 +286,16 @@ void paint(QPainter& painter, const Chart& chart)
                      Qt::AlignLeft | Qt::AlignTop, title);
     painter.setFont(font);
     const std::span<const std::int64_t> durations = chart.durationsNs;
-    const int captionWidth =
+    // The caption beside the title, or in a line of its own under it where it is too long
+    // for that (a stopped sort, a long file name).
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    const int besideTitle =
         int(area.width()) - 12 - QFontMetrics(titleFont).horizontalAdvance(title) - 12;
-    painter.drawText(QRectF(6, 3, area.width() - 12, QFontMetricsF(titleFont).height()),
-                     Qt::AlignRight | Qt::AlignBottom,
-                     fittedCaption(chart, QFontMetrics(font), captionWidth));
+    const bool ownLine = QFontMetrics(font).horizontalAdvance(caption(chart)) > besideTitle;
+    painter.drawText(
+        QRectF(6, 3, area.width() - 12, titleHeight + (ownLine ? line : 0)),
+        Qt::AlignRight | Qt::AlignBottom,
+        fittedCaption(chart, QFontMetrics(font), ownLine ? int(area.width()) - 12 : besideTitle));
 
     const Scale scale = scaleOf(durations);
     const core::DurationUnit unit = core::durationUnit(scale.topNs > 0 ? scale.topNs : 1e6);
@@ -304,7 +311,7 @@ void paint(QPainter& painter, const Chart& chart)
         tickWidth = std::max(
             tickWidth, metrics.horizontalAdvance(QString::fromStdString(
                            core::trimmedNumber(core::germanNumber(tick / unit.nanoseconds, 2)))));
-    const double top = 3 + QFontMetricsF(titleFont).height() + line;
+    const double top = 3 + titleHeight + (ownLine ? 2 : 1) * line;
     const double bottom = area.height() - 3 - 3 * line;
     const QRectF plot(QPointF(4 + line + tickWidth + 4, top), QPointF(area.width() - 10, bottom));
 
@@ -327,7 +334,9 @@ void paint(QPainter& painter, const Chart& chart)
     }
 
     const int runs = int(durations.size());
-    const double slot = runs > 0 ? plot.width() / runs : plot.width();
+    // A stopped sort keeps the places of the runs it did not make, empty.
+    const int places = std::max(runs, chart.plannedRuns);
+    const double slot = places > 0 ? plot.width() / places : plot.width();
     const double barWidth = std::min(slot > 3 ? slot * 0.8 : slot, 12.0);
     const auto barLeft = [&](int r) {
         return plot.left() + r * slot + (slot - barWidth) / 2;
@@ -371,7 +380,7 @@ void paint(QPainter& painter, const Chart& chart)
 
     // The horizontal axis: run numbers at round steps, its caption, then the statistics.
     if (runs > 0) {
-        const int runStep = std::max(1, int(chart_axis::niceStep(std::max(1.0, runs / 8.0))));
+        const int runStep = std::max(1, int(chart_axis::niceStep(std::max(1.0, places / 8.0))));
         double lastRight = -1e9;
         for (int number = 1; number <= runs;
              number = number == 1 && runStep > 1 ? runStep : number + runStep) {

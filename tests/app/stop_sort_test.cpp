@@ -126,7 +126,7 @@ TEST_F(StopSortTest, EscapeKeepsTheRunsMadeAndMarksTheOthers)
                           : QStringLiteral("Bubble-Sort, 5 × 100 Elemente, Zufall"));
 
         // Saved: a row for every run made and none for the others, also in the workbook; the
-        // arrays with the sorted ones the sort made.
+        // chart with its caption; the arrays with the sorted ones the sort made.
         const std::vector<QStringList> rows = testing_support::csvRows(
             saved(QStringLiteral("laufzeiten.csv"), Qt::Key_S, Qt::ControlModifier));
         ASSERT_EQ(rows.size(), std::size_t(1 + r));
@@ -138,6 +138,10 @@ TEST_F(StopSortTest, EscapeKeepsTheRunsMadeAndMarksTheOthers)
                       saved(QStringLiteral("laufzeiten.xlsx"), Qt::Key_S, Qt::ControlModifier))
                       .size(),
                   1 + r);
+        QFile chart(saved(QStringLiteral("diagramm.svg"), Qt::Key_D,
+                          Qt::ControlModifier | Qt::ShiftModifier));
+        ASSERT_TRUE(chart.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(chart.readAll()).contains(mark), stopped);
         QFile arrays(saved(QStringLiteral("felder.csv"), Qt::Key_S,
                            Qt::ControlModifier | Qt::ShiftModifier));
         ASSERT_TRUE(arrays.open(QIODevice::ReadOnly));
