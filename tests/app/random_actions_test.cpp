@@ -888,6 +888,9 @@ bool RandomActionsTest::giveText(bool pasted)
         std::ofstream(nextFile.toStdString(), std::ios::binary | std::ios::trunc) << text;
         QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
     }
+    // A reading that took longer than a moment showed its dialog (on a busy machine any
+    // reading may), and the offscreen platform hands the activation back to no one.
+    regainFocus();
     if (arrays)
         modelLoad(*arrays);
     return true;
