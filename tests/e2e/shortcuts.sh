@@ -135,7 +135,7 @@ xdotool key ctrl+s
 answer_file_dialog "Laufzeiten speichern" "$E2E_TMP/abgebrochen.csv"
 await_file "$E2E_TMP/abgebrochen.csv" 20
 runs=$(($(wc -l <"$E2E_TMP/abgebrochen.csv") - 1))
-[ "$runs" -ge 1 ] && [ "$runs" -lt 1000 ] || fail "Escape left $runs runs of 1000"
+if [ "$runs" -lt 1 ] || [ "$runs" -ge 1000 ]; then fail "Escape left $runs runs of 1000"; fi
 step "escape stopped the sort after $runs of 1000 runs"
 
 # Enter fills after Alt+W: the unsorted list shows numbers again.

@@ -72,7 +72,7 @@ xdotool key ctrl+s
 answer_file_dialog "Laufzeiten speichern" "$E2E_TMP/laeufe.csv"
 await_file "$E2E_TMP/laeufe.csv" 20
 runs=$(($(wc -l <"$E2E_TMP/laeufe.csv") - 1))
-[ "$runs" -ge 1 ] && [ "$runs" -lt 1000 ] || fail "Escape left $runs runs of 1000"
+if [ "$runs" -lt 1 ] || [ "$runs" -ge 1000 ]; then fail "Escape left $runs runs of 1000"; fi
 [ "$(tail -n +2 "$E2E_TMP/laeufe.csv" | cut -d, -f1 | tr '\n' ' ')" = "$(seq -s ' ' 1 "$runs") " ] ||
     fail "the saved runs are not 1 to $runs"
 [ "$(tail -n +2 "$E2E_TMP/laeufe.csv" | cut -d, -f9,10 | sort -u)" = "ja,ja" ] ||
