@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
 #include <QWheelEvent>
@@ -167,7 +168,7 @@ bool InputHold::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (!isUserInput(watched, event))
         return false;
-    if (clickedAtOnce(watched, event))
+    if (pressedAtOnce(watched, event) || clickedAtOnce(watched, event))
         return true;
     // A run of moves to one place matters only by its last position.
     if (event->type() == QEvent::MouseMove && !m_held.empty() &&
@@ -228,9 +229,10 @@ InputHold::Held InputHold::keep(QObject* receiver, const QEvent* event)
     return held;
 }
 
-QAbstractButton* InputHold::atOnceButtonAt(QObject* window, QPointF position) const
+const InputHold::AtOnce* InputHold::atOnceButtonAt(QObject* window, QPointF position) const
 {
-    for (const QPointer<QAbstractButton>& button : m_atOnce) {
+    for (const AtOnce& entry : m_atOnce) {
+        QAbstractButton* button = entry.button;
         if (!button || !button->isEnabled() || !button->isVisible())
             continue;
         QWidget* top = button->window();
@@ -238,39 +240,72 @@ QAbstractButton* InputHold::atOnceButtonAt(QObject* window, QPointF position) co
             continue;
         QWidget* hit = top->childAt(position.toPoint());
         if (hit == button || button->isAncestorOf(hit))
-            return button;
+            return &entry;
     }
     return nullptr;
 }
 
 // Recognises a click on one of the buttons that act at once: its access key, or a release of
-// the left mouse button on it after a held press on it. The press is taken out of the held
-// input, so that it is not delivered later without its release.
+// the left mouse button on it after a held press on it. A button that is clicked at once takes
+// its press out of the held input, so that the press is not delivered later without its
+// release; a button that is only noticed leaves both in it.
 bool InputHold::clickedAtOnce(QObject* watched, QEvent* event)
 {
-    QAbstractButton* button = nullptr;
+    const AtOnce* found = nullptr;
+    auto press = m_held.rend();
     if (event->type() == QEvent::Shortcut) {
-        for (const QPointer<QAbstractButton>& candidate : m_atOnce) {
-            if (candidate && candidate == watched)
-                button = candidate;
+        for (const AtOnce& entry : m_atOnce) {
+            if (entry.button && entry.button == watched)
+                found = &entry;
         }
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->button() != Qt::LeftButton)
             return false;
-        button = atOnceButtonAt(watched, release->position());
-        const auto press = std::find_if(m_held.rbegin(), m_held.rend(), [&](const Held& held) {
+        found = atOnceButtonAt(watched, release->position());
+        press = std::find_if(m_held.rbegin(), m_held.rend(), [&](const Held& held) {
             return held.receiver == watched && held.type == QEvent::MouseButtonPress &&
                    held.button == Qt::LeftButton;
         });
-        if (!button || press == m_held.rend() || atOnceButtonAt(watched, press->position) != button)
+        if (!found || press == m_held.rend() || atOnceButtonAt(watched, press->position) != found)
             return false;
-        m_held.erase(std::next(press).base());
     }
-    if (!button)
+    if (!found)
         return false;
-    button->click();
+    if (found->notice) {
+        // Kept, to be delivered with the rest.
+        found->notice();
+        return false;
+    }
+    if (press != m_held.rend())
+        m_held.erase(std::next(press).base());
+    found->button->click();
     return true;
+}
+
+// A press of a key that acts at once in its window, or the release that belongs to it.
+bool InputHold::pressedAtOnce(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    for (AtOnceKey& entry : m_keys) {
+        if (key->key() != entry.key || !entry.window || entry.window->windowHandle() != watched)
+            continue;
+        if (event->type() == QEvent::KeyRelease) {
+            if (!entry.down)
+                return false;
+            if (!key->isAutoRepeat())
+                entry.down = false;
+            return true;
+        }
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        entry.down = true;
+        entry.act();
+        return true;
+    }
+    return false;
 }
 
 } // namespace platform

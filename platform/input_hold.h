@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,7 +21,7 @@ namespace platform {
 // (mouse, keys, wheel, shortcuts) is held back meanwhile and delivered, in order, when the
 // hold ends. So a click made during the work waits for it instead of being lost, and the
 // desktop never sees a window that has stopped answering. While input is held, the program's
-// windows show the busy cursor.
+// windows show the busy cursor. A few chosen ways to end or stop the work act at once.
 class InputHold : public QObject
 {
     Q_OBJECT
@@ -46,7 +47,21 @@ public:
 
     // A click on the button (pressed and released on it) or its access key is taken out of
     // the held input and clicks it at once: the way to end the program must not wait.
-    void clickAtOnce(QAbstractButton* button) { m_atOnce.emplace_back(button); }
+    void clickAtOnce(QAbstractButton* button) { m_atOnce.push_back({button, {}}); }
+    // A click on the button or its access key calls notice at once and stays in the held
+    // input, so that the button is clicked when the hold ends, in its order among the rest:
+    // the work can stop early for a command that waits for its end.
+    void noticeClick(QAbstractButton* button, std::function<void()> notice)
+    {
+        m_atOnce.push_back({button, std::move(notice)});
+    }
+    // A press of the key without modifiers in window (its own input, not that of another
+    // window) is taken out of the held input, with its release, and calls act at once: a way
+    // to stop the work that must not wait for its end.
+    void keyAtOnce(QWidget* window, int key, std::function<void()> act)
+    {
+        m_keys.push_back({window, key, std::move(act), false});
+    }
 
     std::size_t heldCount() const { return m_held.size(); }
     // Whether some work holds the user-interface thread now, so that what runs beside it (an
@@ -71,16 +86,32 @@ private:
         std::function<std::unique_ptr<QEvent>()> make;
     };
 
+    // A button that acts at once: clicked when notice is empty, else noticed.
+    struct AtOnce
+    {
+        QPointer<QAbstractButton> button;
+        std::function<void()> notice;
+    };
+    struct AtOnceKey
+    {
+        QPointer<QWidget> window;
+        int key;
+        std::function<void()> act;
+        bool down; // pressed, so that its release is taken out as well
+    };
+
     static Held keep(QObject* receiver, const QEvent* event);
-    QAbstractButton* atOnceButtonAt(QObject* window, QPointF position) const;
+    const AtOnce* atOnceButtonAt(QObject* window, QPointF position) const;
     bool clickedAtOnce(QObject* watched, QEvent* event);
+    bool pressedAtOnce(QObject* watched, QEvent* event);
 
     static inline int s_active = 0;
     QElapsedTimer m_clock;
     int m_intervalMs;
     std::int64_t m_pumpedNs = 0;
     std::vector<Held> m_held;
-    std::vector<QPointer<QAbstractButton>> m_atOnce;
+    std::vector<AtOnce> m_atOnce;
+    std::vector<AtOnceKey> m_keys;
 };
 
 } // namespace platform

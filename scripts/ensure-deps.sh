@@ -30,6 +30,8 @@ SORTIERSTATISTIK_PACKAGES_test=(
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev nlohmann-json3-dev
     # The window and its real input events on a virtual display.
     libx11-dev xauth xdotool imagemagick fonts-dejavu-core
+    # The clipboard's text for the paste keys.
+    xclip
     # A small window manager: the window's place on small screens, frame included.
     openbox
     # A reader of workbooks that is not ours.

@@ -10,10 +10,39 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <string>
 
 namespace {
+
+// The longest seed: 18446744073709551615.
+constexpr int MostDigits = 20;
+// Blanks around it included.
+constexpr int MostCharacters = MostDigits + 12;
+
+// Takes no text longer than a seed can be, so that a paste of many digits is refused whole
+// (never cut to another number) and the message that quotes the field stays short; says so.
+class SeedLength : public QValidator
+{
+public:
+    SeedLength(std::function<void()> refused, QObject* parent)
+        : QValidator(parent), m_refused(std::move(refused))
+    {}
+
+    State validate(QString& text, int& /*position*/) const override
+    {
+        if (text.size() <= MostCharacters && text.trimmed().size() <= MostDigits)
+            return Acceptable;
+        m_refused();
+        return Invalid;
+    }
+
+private:
+    std::function<void()> m_refused;
+};
 
 // A seed as typed: decimal digits, blanks around them allowed.
 std::optional<std::uint64_t> parseSeed(const QString& text)
@@ -41,6 +70,13 @@ SeedDialog::SeedDialog(std::uint64_t next, std::optional<std::uint64_t> lastSeed
     auto* label = new QLabel(tr("&Startwert der nächsten Füllung:"), this);
     m_edit = new QLineEdit(QString::number(next), this);
     m_edit->setObjectName(QStringLiteral("seed"));
+    m_edit->setValidator(new SeedLength(
+        [this] {
+            showProblem(tr("Ein Startwert hat höchstens %1 Ziffern; der längere Text wurde "
+                           "nicht übernommen.")
+                            .arg(MostDigits));
+        },
+        m_edit));
     m_edit->selectAll();
     label->setBuddy(m_edit);
     layout->addWidget(label);
@@ -103,16 +139,24 @@ void SeedDialog::accept()
     const std::optional<std::uint64_t> value = parseSeed(m_edit->text());
     if (!value) {
         // The text stays as typed, to be mended.
-        m_problem->setText(
+        showProblem(
             tr("„%1“ ist kein Startwert: erwartet wird eine ganze Zahl von 0 bis "
                "18446744073709551615.")
                 .arg(QString::fromStdString(core::printableText(m_edit->text().toStdString()))));
-        m_problem->show();
-        // Room for the message, so that no line below it is cut off.
-        adjustSize();
         m_edit->setFocus();
         return;
     }
     m_seed = *value;
     QDialog::accept();
+}
+
+void SeedDialog::showProblem(const QString& text)
+{
+    m_problem->setText(text);
+    m_problem->show();
+    // Room for the message at the dialog's width, so that no line below it is cut off.
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : sizeHint().height();
+    resize(width(), std::max(height(), needed));
 }

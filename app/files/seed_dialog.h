@@ -26,6 +26,9 @@ public:
     void accept() override;
 
 private:
+    // Shows what is wrong under the field, the dialog as wide as before.
+    void showProblem(const QString& text);
+
     QLineEdit* m_edit = nullptr;
     QLabel* m_problem = nullptr;
     std::uint64_t m_seed = 0;

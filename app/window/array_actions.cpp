@@ -64,11 +64,15 @@ ArrayActions::ArrayActions(const Window& window, const core::ArrayStore& store)
     m_load = makeAction(tr("Felder &laden …"), QKeySequence::keyBindings(QKeySequence::Open),
                         &ArrayActions::load);
     // Ctrl+Shift+Insert first, the one key no text field takes; the paste keys then work
-    // wherever the focus is not in a field that pastes itself.
-    m_paste = makeAction(tr("Felder aus der Zwischenablage &einfügen"),
-                         QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)} +
-                             QKeySequence::keyBindings(QKeySequence::Paste),
-                         &ArrayActions::paste);
+    // wherever the focus is not in a field that pastes itself. Each key once: on X11 the paste
+    // keys hold Ctrl+Shift+Insert too, and a key that one action has twice is ambiguous to Qt,
+    // which then does nothing for it.
+    QList<QKeySequence> pasteKeys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)};
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Paste))
+        if (!pasteKeys.contains(keys))
+            pasteKeys.append(keys);
+    m_paste =
+        makeAction(tr("Felder aus der Zwischenablage &einfügen"), pasteKeys, &ArrayActions::paste);
     m_save = makeAction(tr("Felder &speichern …"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
                         &ArrayActions::save);
     m_seed = makeAction(tr("S&tartwert …"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
@@ -186,13 +190,15 @@ void ArrayActions::save()
                              .path;
     if (path.isEmpty())
         return;
-    // The sorted arrays once a sort has finished them, as the lists show them.
+    // The sorted arrays once a sort has finished them, as the lists show them: those of its
+    // runs, fewer when it was stopped.
     const bool sorted = !m_window.sort->isEnabled() && m_window.lastSort->finishedRuns > 0;
     std::string text;
     // Up to 100 MB of text: made beside the window, which nothing can change meanwhile.
     array_reading::runBesideTheWindow([&] {
         text = core::arraysToCsv(m_store.UnsortedArrays, sorted ? &m_store.SortedArrays : nullptr,
-                                 m_store.ArrayCount, m_store.ElementCount);
+                                 m_store.ArrayCount, m_store.ElementCount,
+                                 m_window.lastSort->finishedRuns);
     });
     save_file::write(m_window.window, path, text);
 }

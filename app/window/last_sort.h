@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The last sort, for saving its runs and its chart: its tab, what it sorted, how many runs
@@ -29,7 +30,7 @@ struct FillSource
     // Loaded: "Datei beispiel.csv", "der Zwischenablage".
     std::string origin;
 
-    // For captions and saved runs: "Zufall mit Startwert 42", "aus Datei beispiel.csv".
+    // For saved runs and the seed dialog: "Zufall mit Startwert 42", "aus Datei beispiel.csv".
     std::string text() const
     {
         if (presort == core::Loaded)
@@ -37,19 +38,36 @@ struct FillSource
         return std::string(core::PresortCaptions[static_cast<std::size_t>(presort)]) +
                " mit Startwert " + std::to_string(seed);
     }
+
+    // What the arrays are, in a few words, for the chart and the comparison: "Zufall",
+    // "geladen aus beispiel.csv", "eingefügt aus der Zwischenablage".
+    std::string caption() const
+    {
+        if (presort != core::Loaded)
+            return core::PresortCaptions[static_cast<std::size_t>(presort)];
+        constexpr std::string_view file = "Datei ";
+        if (origin.starts_with(file))
+            return "geladen aus " + origin.substr(file.size());
+        return "eingefügt aus " + origin;
+    }
 };
 
 struct LastSort
 {
     int tab = -1;
-    // The presort item and the element count the sorted arrays were filled with.
-    int presort = 0;
+    // The element count the sorted arrays were filled with.
     int elements = 0;
+    // The runs the sort was to make, and those it made: fewer when it was stopped.
+    int runs = 0;
     int finishedRuns = 0;
     // Which implementation the sort timed.
     core::Implementation implementation = core::Implementation::Optimised;
     // Whether the run chart shows this sort's runs (until a retry clears it).
     bool charted = false;
+    // Whether the sort was stopped before its last run.
+    bool stopped() const { return finishedRuns < runs; }
+    // Whether the window shows the sort's results and array r is one it did not sort.
+    bool notSorted(int r) const { return charted && r > finishedRuns; }
     std::vector<RunClock> clocks; // one per array, reserved once
     // The fill the arrays in use come from, set when they are filled (before any sort).
     FillSource fill;

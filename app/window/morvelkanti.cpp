@@ -459,7 +459,6 @@ TForm1::TForm1(Services services, QWidget* parent)
                                              .fill = BitBtnFill,
                                              .sort = ButtonSort,
                                              .abortAndRetry = {BitBtnEscape, BitBtnRetry},
-                                             .presort = RadioGroupPresort,
                                              .lastSort = &m_lastSort,
                                              .setSortImplementation =
                                                  [this](core::Implementation implementation) {
@@ -706,6 +705,13 @@ void TForm1::BitBtnFillClick(QObject* /*Sender*/)
     if (m_loaded) {
         m_lastSort.fill = {core::Loaded, 0, m_loadedOrigin};
         core::writeUnsorted(*m_loaded, m_store);
+        // No presort item describes the user's own arrays: none is selected while they are in
+        // use, and the group says where they came from. The choice comes back when the group
+        // is enabled again.
+        m_presortChoice = RadioGroupPresort->itemIndex();
+        RadioGroupPresort->setItemIndex(-1);
+        RadioGroupPresort->setToolTip(QStringLiteral("Die Felder sind %1.")
+                                          .arg(QString::fromStdString(m_lastSort.fill.caption())));
     } else {
         const int presort = RadioGroupPresort->itemIndex();
         m_lastSort.fill = {static_cast<core::PresortMode>(std::max(presort, 0)), m_nextSeed, {}};
@@ -751,19 +757,25 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
     writeStartText();
     const int tab = TabControlAlgorithm->tabIndex();
     m_lastSort.tab = tab;
-    m_lastSort.presort = RadioGroupPresort->itemIndex();
     m_lastSort.elements = m_store.ElementCount;
+    m_lastSort.runs = 0;
     m_lastSort.finishedRuns = 0;
     m_lastSort.implementation = m_sortImplementation;
+    m_stopRequested = false;
     if (tab >= 0 && tab < core::AlgorithmCount) {
         const auto algorithm = static_cast<core::Algorithm>(tab);
         // Repaints go on while the runs hold the thread; clicks and keys wait for the end.
         platform::InputHold hold;
-        // Closing the window is the one thing that does not wait: the runs end after the one
-        // in progress, as they do for the window manager's close request.
+        // Closing the window does not wait: the runs end after the one in progress, as they do
+        // for the window manager's close request.
         hold.clickAtOnce(BitBtnClose);
+        // Nor does Escape, which stops the sort after the run in progress and keeps the runs
+        // made; "Wiederholen" stops it so too, and is then clicked with the rest of the input.
+        hold.keyAtOnce(this, Qt::Key_Escape, [this] { m_stopRequested = true; });
+        hold.noticeClick(BitBtnRetry, [this] { m_stopRequested = true; });
         const QScopedValueRollback sorting(m_sorting, true);
         const std::uint16_t runs = m_store.ArrayCount;
+        m_lastSort.runs = runs;
         const int elements = m_store.ElementCount;
         SortProgress progress(*ProgressBarAussen, *ProgressBarInnen, hold);
         // How the clock's texts are laid out, for reading them back in every stamp.
@@ -773,13 +785,15 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
                                       shown.pmText.toStdString()};
         warmUp(m_store, *m_workspace, hold, algorithm, elements, m_sortImplementation);
         for (std::uint16_t run = 1; run <= runs; ++run) {
-            ProgressBarSort->setPosition(run);
             hold.poll();
             if (m_closeRequested) {
                 // The window is gone: end at once and let the program finish.
                 hold.dropHeldInput();
                 return;
             }
+            if (m_stopRequested)
+                break;
+            ProgressBarSort->setPosition(run);
             stamp(core::StampKind::Begin, run, layout);
             m_lastSort.clocks[run - 1].start = std::chrono::system_clock::now();
             // The run's own time: the algorithm with its notifications, without the repaints
@@ -798,8 +812,7 @@ void TForm1::ButtonSortClick(QObject* /*Sender*/)
             stamp(core::StampKind::End, run, layout);
         }
         m_lastSort.charted = true;
-        run_chart::draw(ImageCoordinats->canvas(),
-                        run_chart::ofLastSort(m_lastSort, m_store, *RadioGroupPresort));
+        run_chart::draw(ImageCoordinats->canvas(), run_chart::ofLastSort(m_lastSort, m_store));
     }
     writeStopText();
     showShownArray(true);
@@ -833,6 +846,7 @@ void TForm1::BitBtnEscapeClick(QObject* /*Sender*/)
     BitBtnEscape->setEnabled(false);
     BitBtnFill->setEnabled(true);
     RadioGroupPresort->setEnabled(true);
+    restorePresortChoice();
     RadioGroupCount->setEnabled(true);
     TrackBarDurchlauf->setEnabled(false);
     UpDownDurchlauf->setEnabled(false);
@@ -843,7 +857,10 @@ void TForm1::BitBtnEscapeClick(QObject* /*Sender*/)
 
 void TForm1::BitBtnRetryClick(QObject* /*Sender*/)
 {
+    // From here on the window shows no sort's results.
+    m_lastSort.charted = false;
     RadioGroupPresort->setEnabled(true);
+    restorePresortChoice();
     RadioGroupCount->setEnabled(true);
     TrackBarDurchlauf->setEnabled(true);
     UpDownDurchlauf->setEnabled(true);
@@ -865,8 +882,16 @@ void TForm1::BitBtnRetryClick(QObject* /*Sender*/)
     LabelNumberSorted->setVisible(false);
     LabelNumberSorted->setCaption(QStringLiteral("1"));
     StatusBarStat->setPanelText(1, QStringLiteral("   letzter Programmstopp nicht verfügbar"));
-    m_lastSort.charted = false;
     run_chart::clear(ImageCoordinats->canvas());
+}
+
+// The presort item chosen before loaded arrays took its place, once the group takes choices
+// again.
+void TForm1::restorePresortChoice()
+{
+    if (RadioGroupPresort->itemIndex() < 0)
+        RadioGroupPresort->setItemIndex(m_presortChoice);
+    RadioGroupPresort->setToolTip(QString());
 }
 
 // The pass and step bars end where the labels beside them say, at ElementCount - 1.
@@ -891,10 +916,14 @@ void TForm1::writeStopText()
 {
     m_store.DateEnd = m_texts.dateText().toStdString();
     m_store.TimeEnd = m_texts.timeText().toStdString();
-    StatusBarStat->setPanelText(
-        1, QStringLiteral("   letzter Programmstopp    ") +
-               QString::fromStdString(m_store.DateEnd) + QStringLiteral("  um ") +
-               QString::fromStdString(m_store.TimeEnd) + QStringLiteral(" Uhr"));
+    QString text = QStringLiteral("   letzter Programmstopp    ") +
+                   QString::fromStdString(m_store.DateEnd) + QStringLiteral("  um ") +
+                   QString::fromStdString(m_store.TimeEnd) + QStringLiteral(" Uhr");
+    if (m_lastSort.stopped())
+        text += QStringLiteral(" – abgebrochen nach %1 von %2 Läufen")
+                    .arg(m_lastSort.finishedRuns)
+                    .arg(m_lastSort.runs);
+    StatusBarStat->setPanelText(1, text);
 }
 
 // Stamps the start or end of a run: the date is read before the time, each from the clock of
@@ -917,17 +946,26 @@ void TForm1::stamp(core::StampKind kind, int run, const core::TextLayout& layout
     }
 }
 
-// Lists elements 1..ElementCount of the shown array, as filled or as sorted.
+// Lists elements 1..ElementCount of the shown array, as filled or as sorted. A stopped sort
+// sorted no array after its last run: those have no sorted list.
 void TForm1::showShownArray(bool sorted)
 {
     const core::ArrayTable& table = sorted ? m_store.SortedArrays : m_store.UnsortedArrays;
     platform::ListBox* list = sorted ? ListBoxSorted : ListBoxUnsorted;
+    if (sorted && m_lastSort.notSorted(m_store.ArrayNumber)) {
+        list->clear();
+        return;
+    }
     list->assign(
         std::span<const std::int32_t>(table.array(m_store.ArrayNumber), m_store.ElementCount));
 }
 
+// The time stamps of the shown array's run; none for a run that a stopped sort did not make,
+// whose entries still hold the times of some earlier sort.
 void TForm1::showTimeEdits()
 {
+    const bool made = !m_lastSort.notSorted(m_store.ArrayNumber);
     for (const TimeField& field : TimeFields)
-        (this->*field.edit)->setText(number((m_store.*field.table)(m_store.ArrayNumber)));
+        (this->*field.edit)
+            ->setText(made ? number((m_store.*field.table)(m_store.ArrayNumber)) : QString());
 }

@@ -17,7 +17,8 @@
 //   (core::fillArrays, from a seed of the fill's own), lists the shown array and copies the
 //   whole table for sorting. fillWith puts the user's own arrays in through the same handler.
 // - ButtonSortClick sorts every array in use, one run per array, moving the three progress
-//   bars and stamping each run's start and end (core::storeStamp).
+//   bars and stamping each run's start and end (core::storeStamp). Escape or a click on
+//   "Wiederholen" stops it after the run in progress; the runs made stay.
 // - ScrollBarArrayNumberChange is the browser: it shows one array before and after sorting,
 //   with the time stamps of its run.
 // - BitBtnEscapeClick (abort) and BitBtnRetryClick (retry) lead back to a state in which the
@@ -210,6 +211,7 @@ private:
     void stamp(core::StampKind kind, int run, const core::TextLayout& layout);
     void showShownArray(bool sorted);
     void showTimeEdits();
+    void restorePresortChoice();
 
     core::ArrayStore& m_store;
     core::Random& m_random;
@@ -225,6 +227,9 @@ private:
     bool m_sorting = false; // the runs of a sort hold the thread
     LastSort m_lastSort;
     bool m_closeRequested = false; // the window was closed while they did
+    bool m_stopRequested = false;  // Escape or "Wiederholen" stops them after the current run
+    // The presort item chosen before loaded arrays were put in, which select none.
+    int m_presortChoice = 0;
 };
 
 // The program's one main window, set when it is created.

@@ -7,11 +7,9 @@
 #include "core/text/german_text.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
-#include "platform/radio_group.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QRadioButton>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -95,19 +93,33 @@ void drawBreak(platform::Canvas& canvas, int x, int width)
         canvas.fillRect(QRect(x + c, PlotTop + 4 + c * 3 / std::max(width - 1, 1), 1, 2));
 }
 
+// The scale at the left and the caption at the right, the caption made to fit beside it.
+void drawTopLine(platform::Canvas& canvas, const Chart& chart, const QString& scale)
+{
+    const QFont font = platform::layoutFont(QStringLiteral("MS Sans Serif"), 11);
+    canvas.setFont(font);
+    const QFontMetrics metrics(font);
+    const int imageWidth = canvas.bitmap().width();
+    const int captionLeft =
+        AxisX + 4 + (scale.isEmpty() ? 0 : metrics.horizontalAdvance(scale) + 12);
+    canvas.textOut(AxisX + 4, TopLine, scale);
+    const QString what = fittedCaption(chart, metrics, imageWidth - 2 - captionLeft);
+    canvas.textOut(imageWidth - 2 - metrics.horizontalAdvance(what), TopLine, what);
+}
+
 } // namespace
 
-Chart ofLastSort(const LastSort& last, const core::ArrayStore& store,
-                 const platform::RadioGroup& presortGroup)
+Chart ofLastSort(const LastSort& last, const core::ArrayStore& store)
 {
     if (!last.charted || last.tab < 0 || last.tab >= core::AlgorithmCount)
         return {};
-    const QRadioButton* presort = presortGroup.item(last.presort);
     return {
         std::span<const std::int64_t>(store.RunDurations.begin(), std::size_t(last.finishedRuns)),
-        QString::fromUtf8(core::algorithmInfo(core::Algorithm(last.tab)).caption), last.elements,
-        presort ? presort->text() : QString(),
-        last.implementation == core::Implementation::Textbook};
+        QString::fromUtf8(core::algorithmInfo(core::Algorithm(last.tab)).caption),
+        last.elements,
+        QString::fromStdString(last.fill.caption()),
+        last.implementation == core::Implementation::Textbook,
+        last.stopped() ? last.runs : 0};
 }
 
 Scale scaleOf(std::span<const std::int64_t> durationsNs)
@@ -127,12 +139,44 @@ QString caption(const Chart& chart)
 {
     if (chart.algorithm.isEmpty())
         return {};
-    return QStringLiteral("%1, %2 × %3 Elemente, %4")
-               .arg(chart.algorithm)
-               .arg(chart.durationsNs.size())
-               .arg(chart.elements)
-               .arg(chart.presort) +
-           (chart.textbook ? QStringLiteral(", Lehrbuch") : QString());
+    QString text = chart.stopped() ? QStringLiteral("%1, %2 Elemente, %3")
+                                             .arg(chart.algorithm)
+                                             .arg(chart.elements)
+                                             .arg(chart.presort) +
+                                         QStringLiteral(", abgebrochen nach %1 von %2 Läufen")
+                                             .arg(chart.durationsNs.size())
+                                             .arg(chart.plannedRuns)
+                                   : QStringLiteral("%1, %2 × %3 Elemente, %4")
+                                         .arg(chart.algorithm)
+                                         .arg(chart.durationsNs.size())
+                                         .arg(chart.elements)
+                                         .arg(chart.presort);
+    if (chart.textbook)
+        text += QStringLiteral(", Lehrbuch");
+    return text;
+}
+
+QString fittedCaption(const Chart& chart, const QFontMetrics& metrics, int width)
+{
+    const QString whole = caption(chart);
+    const int excess = metrics.horizontalAdvance(whole) - width;
+    if (excess <= 0)
+        return whole;
+    // A long file name gives way in its middle, so that its start and its suffix stay; where
+    // that is not enough (the longest tab's name, a stopped textbook sort), the algorithm's name
+    // gives way at its end too.
+    const int presortWidth = metrics.horizontalAdvance(chart.presort);
+    const QString presort = metrics.elidedText(
+        chart.presort, Qt::ElideMiddle,
+        std::max(metrics.horizontalAdvance(QChar(0x2026)) * 3, presortWidth - excess));
+    Chart shorter = chart;
+    shorter.presort = presort;
+    const int left = metrics.horizontalAdvance(caption(shorter)) - width;
+    if (left > 0)
+        shorter.algorithm =
+            metrics.elidedText(chart.algorithm, Qt::ElideRight,
+                               std::max(0, metrics.horizontalAdvance(chart.algorithm) - left));
+    return caption(shorter);
 }
 
 void clear(platform::Canvas& canvas)
@@ -144,8 +188,12 @@ void draw(platform::Canvas& canvas, const Chart& chart)
 {
     clearPlot(canvas);
     const std::span<const std::int64_t> durations = chart.durationsNs;
-    if (durations.empty())
+    if (durations.empty()) {
+        // A sort stopped before its first run still says what it was.
+        if (chart.stopped())
+            drawTopLine(canvas, chart, QString());
         return;
+    }
 
     const Scale scale = scaleOf(durations);
     const int runs = int(durations.size());
@@ -153,9 +201,11 @@ void draw(platform::Canvas& canvas, const Chart& chart)
     const int height = PlotBottom - PlotTop + 1;
 
     // Run r owns the columns [left(r), left(r + 1)); with more runs than columns several runs
-    // share one and the column shows the longest of them.
+    // share one and the column shows the longest of them. A stopped sort keeps the places of
+    // the runs it did not make, empty.
+    const int places = std::max(runs, chart.plannedRuns);
     const auto left = [&](int r) {
-        return PlotLeft + int(std::int64_t{r} * width / runs);
+        return PlotLeft + int(std::int64_t{r} * width / places);
     };
     // Where run r's bar stands across.
     const auto barSpan = [&](int r) {
@@ -203,9 +253,7 @@ void draw(platform::Canvas& canvas, const Chart& chart)
         canvas.textOut(where.left(), where.top(), text);
     }
 
-    canvas.textOut(AxisX + 4, TopLine, scaleText(scale));
-    const QString what = caption(chart);
-    canvas.textOut(imageWidth - 2 - metrics.horizontalAdvance(what), TopLine, what);
+    drawTopLine(canvas, chart, scaleText(scale));
     // The first and the last run number, each centred under its bar but kept inside the image.
     const auto label = [&](int r) {
         const QString text = QString::number(r + 1);
@@ -231,15 +279,23 @@ void paint(QPainter& painter, const Chart& chart)
     const QFontMetricsF metrics(font);
     const double line = metrics.height();
 
+    const QString title = QStringLiteral("Laufzeit je Sortierdurchlauf");
     painter.setPen(Qt::black);
     painter.setFont(titleFont);
     painter.drawText(QRectF(6, 3, area.width() - 12, QFontMetricsF(titleFont).height()),
-                     Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Laufzeit je Sortierdurchlauf"));
+                     Qt::AlignLeft | Qt::AlignTop, title);
     painter.setFont(font);
     const std::span<const std::int64_t> durations = chart.durationsNs;
-    if (!durations.empty())
-        painter.drawText(QRectF(6, 3, area.width() - 12, QFontMetricsF(titleFont).height()),
-                         Qt::AlignRight | Qt::AlignBottom, caption(chart));
+    // The caption beside the title, or in a line of its own under it where it is too long
+    // for that (a stopped sort, a long file name).
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    const int besideTitle =
+        int(area.width()) - 12 - QFontMetrics(titleFont).horizontalAdvance(title) - 12;
+    const bool ownLine = QFontMetrics(font).horizontalAdvance(caption(chart)) > besideTitle;
+    painter.drawText(
+        QRectF(6, 3, area.width() - 12, titleHeight + (ownLine ? line : 0)),
+        Qt::AlignRight | Qt::AlignBottom,
+        fittedCaption(chart, QFontMetrics(font), ownLine ? int(area.width()) - 12 : besideTitle));
 
     const Scale scale = scaleOf(durations);
     const core::DurationUnit unit = core::durationUnit(scale.topNs > 0 ? scale.topNs : 1e6);
@@ -255,7 +311,7 @@ void paint(QPainter& painter, const Chart& chart)
         tickWidth = std::max(
             tickWidth, metrics.horizontalAdvance(QString::fromStdString(
                            core::trimmedNumber(core::germanNumber(tick / unit.nanoseconds, 2)))));
-    const double top = 3 + QFontMetricsF(titleFont).height() + line;
+    const double top = 3 + titleHeight + (ownLine ? 2 : 1) * line;
     const double bottom = area.height() - 3 - 3 * line;
     const QRectF plot(QPointF(4 + line + tickWidth + 4, top), QPointF(area.width() - 10, bottom));
 
@@ -278,7 +334,9 @@ void paint(QPainter& painter, const Chart& chart)
     }
 
     const int runs = int(durations.size());
-    const double slot = runs > 0 ? plot.width() / runs : plot.width();
+    // A stopped sort keeps the places of the runs it did not make, empty.
+    const int places = std::max(runs, chart.plannedRuns);
+    const double slot = places > 0 ? plot.width() / places : plot.width();
     const double barWidth = std::min(slot > 3 ? slot * 0.8 : slot, 12.0);
     const auto barLeft = [&](int r) {
         return plot.left() + r * slot + (slot - barWidth) / 2;
@@ -322,7 +380,7 @@ void paint(QPainter& painter, const Chart& chart)
 
     // The horizontal axis: run numbers at round steps, its caption, then the statistics.
     if (runs > 0) {
-        const int runStep = std::max(1, int(chart_axis::niceStep(std::max(1.0, runs / 8.0))));
+        const int runStep = std::max(1, int(chart_axis::niceStep(std::max(1.0, places / 8.0))));
         double lastRight = -1e9;
         for (int number = 1; number <= runs;
              number = number == 1 && runStep > 1 ? runStep : number + runStep) {
@@ -346,7 +404,9 @@ void paint(QPainter& painter, const Chart& chart)
         painter.drawText(QRectF(plot.left(), plot.bottom() + 3 + 2 * line, plot.width(), line),
                          Qt::AlignHCenter | Qt::AlignTop, stats);
     } else {
-        painter.drawText(plot, Qt::AlignCenter, QStringLiteral("Noch keine Sortierung"));
+        painter.drawText(plot, Qt::AlignCenter,
+                         chart.stopped() ? QStringLiteral("Kein Lauf beendet")
+                                         : QStringLiteral("Noch keine Sortierung"));
     }
 }
 

@@ -6,13 +6,11 @@
 #include "core/arrays/array_store.h"
 #include "core/measuring/timed_run.h"
 #include "platform/image.h"
-#include "platform/radio_group.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 
 WindowActions::WindowActions(const Window& window, const core::ArrayStore& store)
@@ -111,9 +109,7 @@ void WindowActions::openComparison()
     settings.seed = fill.seed;
     settings.count = m_countOperations;
     settings.implementations = m_implementations;
-    const QString presort = fill.presort == core::Loaded
-                                ? QStringLiteral("geladen ") + QString::fromStdString(fill.text())
-                                : m_window.presort->item(static_cast<int>(fill.presort))->text();
+    const QString presort = QString::fromStdString(fill.caption());
     auto* dialog = new ComparisonDialog(m_store.UnsortedArrays, settings, presort, m_fileNames,
                                         m_window.window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -164,8 +160,7 @@ void WindowActions::saveRuns()
 
 void WindowActions::saveChart()
 {
-    const run_chart::Chart chart =
-        run_chart::ofLastSort(*m_window.lastSort, m_store, *m_window.presort);
+    const run_chart::Chart chart = run_chart::ofLastSort(*m_window.lastSort, m_store);
     save_file::savePicture(m_window.window, m_fileNames, tr("Diagramm speichern"),
                            QStringLiteral("diagramm"), run_chart::PictureSize,
                            [&chart](QPainter& painter) { run_chart::paint(painter, chart); });

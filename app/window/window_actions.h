@@ -25,7 +25,6 @@ struct ArrayStore;
 
 namespace platform {
 class Image;
-class RadioGroup;
 } // namespace platform
 
 // What the window offers beyond its controls, through a context menu on the chart and the
@@ -61,8 +60,6 @@ public:
         QPushButton* fill;
         QPushButton* sort;
         QList<QPushButton*> abortAndRetry;
-        // The input shape the next fill takes.
-        const platform::RadioGroup* presort;
         const LastSort* lastSort;
         // Which implementation the window's next sort times.
         std::function<void(core::Implementation)> setSortImplementation;

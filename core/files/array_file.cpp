@@ -1314,7 +1314,7 @@ std::variant<ArrayData, ReadProblem> readArraysFrom(int fd, const ArrayLimits& l
 }
 
 std::string arraysToCsv(const ArrayTable& unsorted, const ArrayTable* sorted, int arrays,
-                        int elements)
+                        int elements, std::optional<int> sortedArrays)
 {
     std::string text = "feld,art";
     for (int i = 1; i <= elements; ++i)
@@ -1326,8 +1326,8 @@ std::string arraysToCsv(const ArrayTable& unsorted, const ArrayTable* sorted, in
     // One line at a time into a buffer that holds the longest, so that the values cost no
     // check of the text's capacity.
     std::vector<char> line(std::size_t(elements) * 12 + 32);
-    const auto writeTable = [&](const ArrayTable& table, std::string_view kind) {
-        for (int r = 1; r <= arrays; ++r) {
+    const auto writeTable = [&](const ArrayTable& table, std::string_view kind, int count) {
+        for (int r = 1; r <= count; ++r) {
             char* p = std::to_chars(line.data(), line.data() + 16, r).ptr;
             *p++ = ',';
             p = std::copy(kind.begin(), kind.end(), p);
@@ -1339,9 +1339,9 @@ std::string arraysToCsv(const ArrayTable& unsorted, const ArrayTable* sorted, in
             text.append(line.data(), p);
         }
     };
-    writeTable(unsorted, UnsortedWord);
+    writeTable(unsorted, UnsortedWord, arrays);
     if (sorted)
-        writeTable(*sorted, SortedWord);
+        writeTable(*sorted, SortedWord, std::clamp(sortedArrays.value_or(arrays), 0, arrays));
     return text;
 }
 

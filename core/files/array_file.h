@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -144,9 +145,10 @@ std::variant<ArrayData, ReadProblem> parseInPieces(std::string_view text, std::s
 } // namespace detail
 
 // Elements 1..arrays x elements of unsorted, and of sorted when given, as the window's CSV
-// (see above); LF line ends. parseArrays reads it back to the same unsorted arrays.
+// (see above); LF line ends. parseArrays reads it back to the same unsorted arrays. Of sorted,
+// only the first sortedArrays when given: a sort that was stopped sorted no more.
 std::string arraysToCsv(const ArrayTable& unsorted, const ArrayTable* sorted, int arrays,
-                        int elements);
+                        int elements, std::optional<int> sortedArrays = std::nullopt);
 
 // Writes data's arrays into elements 1..data.elements of arrays 1..data.arrays of
 // UnsortedArrays, and touches nothing else of the store.

@@ -1,8 +1,10 @@
 // The user's own arrays in the window: a load or a paste is exactly a fill, a bad file changes
 // nothing and says where and why, saved arrays load back to the same, and a seed repeats a fill
 // in the window and in the batch runner.
+#include "app/files/save_results.h"
 #include "app/files/seed_dialog.h"
 #include "app/window/array_actions.h"
+#include "app/window/run_chart.h"
 #include "cli/batch_run.h"
 #include "comparison_fixture.h"
 #include "core/files/array_file.h"
@@ -20,6 +22,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,7 +131,8 @@ Snapshot withoutValues(Snapshot s)
 
 // A load is a fill: from the start, after an abort and after a sort and a retry, a window that
 // loads arrays ends exactly as a window whose user sets their run count and element count and
-// presses "Felder definiert Füllen"; only the values are the file's.
+// presses "Felder definiert Füllen"; only the values are the file's, and no presort item is
+// selected, since none describes them.
 TEST_F(ArrayFileTest, LoadIsExactlyAFill)
 {
     enum class Before { Start, Aborted, Retried };
@@ -163,9 +167,10 @@ TEST_F(ArrayFileTest, LoadIsExactlyAFill)
         load(path);
 
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        // No presort item describes the file's arrays.
         testing_support::expectOnlyChanged(
             withoutValues(testing_support::snapshot(other, *otherStore)), withoutValues(snap()),
-            {});
+            {{QStringLiteral("RadioGroupPresort item"), QStringLiteral("-1")}});
         for (int r = 1; r <= 3; ++r) {
             EXPECT_EQ(unsorted(r), given[std::size_t(r - 1)]);
             EXPECT_EQ(sorted(r), given[std::size_t(r - 1)]);
@@ -197,6 +202,48 @@ TEST_F(ArrayFileTest, PastedArraySortsOnEveryTab)
         EXPECT_EQ(sorted(1), (Array{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "tab " << tab;
         EXPECT_EQ(form->lastSort().fill.text(), "aus der Zwischenablage");
         form->BitBtnRetry->click();
+    }
+}
+
+// Loaded and pasted arrays are named by their source wherever the window says what it sorted:
+// the chart's caption on screen and saved, and the presort group, which selects no item while
+// they are in use and says where they came from; the user's choice comes back afterwards.
+TEST_F(ArrayFileTest, LoadedArraysAreNamedByTheirSourceNeverAsRandom)
+{
+    const QString path =
+        write(QStringLiteral("zahlen.csv"), lines({{5, 3, 9, 1, 7, 2, 8, 6, 4, 0}}));
+    const struct
+    {
+        const char* way;
+        std::function<void()> putIn;
+        QString source;
+    } cases[] = {
+        {"loaded", [&] { load(path); }, QStringLiteral("geladen aus zahlen.csv")},
+        {"pasted", [&] { paste(QStringLiteral("5 3 9 1 7 2 8 6 4 0")); },
+         QStringLiteral("eingefügt aus der Zwischenablage")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        form->RadioGroupPresort->setItemIndex(2);
+        c.putIn();
+        ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        EXPECT_EQ(form->RadioGroupPresort->itemIndex(), -1);
+        EXPECT_EQ(form->RadioGroupPresort->toolTip(),
+                  QStringLiteral("Die Felder sind ") + c.source + u'.');
+
+        form->ButtonSort->click();
+        const run_chart::Chart chart = run_chart::ofLastSort(form->lastSort(), *store);
+        EXPECT_EQ(run_chart::caption(chart),
+                  QStringLiteral("Bubble-Sort, 1 × 10 Elemente, ") + c.source);
+        const QString picture = QString::fromUtf8(
+            save_file::svgBytes(run_chart::PictureSize, QStringLiteral("diagramm"),
+                                [&chart](QPainter& painter) { run_chart::paint(painter, chart); }));
+        EXPECT_TRUE(picture.contains(c.source));
+        EXPECT_FALSE(picture.contains(QStringLiteral("Zufall")));
+
+        form->BitBtnRetry->click();
+        EXPECT_EQ(form->RadioGroupPresort->itemIndex(), 2) << "the choice comes back";
+        EXPECT_TRUE(form->RadioGroupPresort->toolTip().isEmpty());
     }
 }
 
@@ -421,16 +468,26 @@ TEST_F(ArrayFileTest, SeedRepeatsAFillInTheWindowAndTheBatchRunner)
     EXPECT_EQ(shownSeed, 4714u + 2);
 }
 
+// The seed dialog, shown, with the next seed 43 after a fill from 42.
+class SeedDialogTest : public ::testing::Test
+{
+protected:
+    SeedDialogTest()
+    {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+
+    SeedDialog dialog{43, 42, QStringLiteral("Zufall mit Startwert 42")};
+    QLineEdit* edit = dialog.findChild<QLineEdit*>(QStringLiteral("seed"));
+    QLabel* problem = dialog.findChild<QLabel*>(QStringLiteral("problem"));
+};
+
 // The seed dialog with the keyboard alone: a wrong seed is named and kept to be mended, the
 // last fill's seed comes back with Alt+L, Enter takes it.
-TEST(SeedDialogTest, TakesASeedFromTheKeyboardAndNamesAWrongOne)
+TEST_F(SeedDialogTest, TakesASeedFromTheKeyboardAndNamesAWrongOne)
 {
-    SeedDialog dialog(43, 42, QStringLiteral("Zufall mit Startwert 42"));
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("seed"));
-    auto* problem = dialog.findChild<QLabel*>(QStringLiteral("problem"));
     ASSERT_TRUE(edit && problem);
     EXPECT_EQ(edit->text(), QStringLiteral("43"));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("43")) << "ready to be copied or typed over";
@@ -449,12 +506,42 @@ TEST(SeedDialogTest, TakesASeedFromTheKeyboardAndNamesAWrongOne)
 
     // An access key clicks its button after a moment, as a visible press.
     QTest::keyClick(dialog.windowHandle(), Qt::Key_L, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->text() == QStringLiteral("42"); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return edit->text() == QStringLiteral("42"); }));
     EXPECT_EQ(edit->text(), QStringLiteral("42"));
     EXPECT_EQ(QApplication::focusWidget(), edit);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.seed(), 42u);
+}
+
+// Pasted text longer than a seed can be is refused whole, never cut to another number, and
+// said so in a short line: the dialog keeps its width.
+TEST_F(SeedDialogTest, RefusesTextLongerThanASeedAndKeepsItsWidth)
+{
+    ASSERT_TRUE(edit && problem);
+    const int width = dialog.width();
+    for (const QString& pasted : {QString(40000, u'7'), QStringLiteral("123456789012345678901"),
+                                  QStringLiteral("1%1").arg(QString(40000, u' '))}) {
+        SCOPED_TRACE(pasted.size());
+        edit->setText(QStringLiteral("43"));
+        edit->selectAll();
+        problem->hide();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QStringLiteral("43"));
+        EXPECT_FALSE(problem->isHidden());
+        EXPECT_EQ(problem->text(), QStringLiteral("Ein Startwert hat höchstens 20 Ziffern; der "
+                                                  "längere Text wurde nicht übernommen."));
+        EXPECT_EQ(dialog.width(), width);
+    }
+    // The largest seed, with blanks around it, fits.
+    QApplication::clipboard()->setText(QStringLiteral(" 18446744073709551615 "));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.seed(), 18446744073709551615u);
+    EXPECT_EQ(dialog.width(), width);
 }
 
 } // namespace

@@ -177,8 +177,7 @@ TEST_F(ComparisonDialogTest, TextbookEntrySortsTheSameArraysWithTheSamePasses)
         }
         result.pass = form->ProgressBarAussen->position();
         result.step = form->ProgressBarInnen->position();
-        result.caption = run_chart::caption(
-            run_chart::ofLastSort(form->lastSort(), *store, *form->RadioGroupPresort));
+        result.caption = run_chart::caption(run_chart::ofLastSort(form->lastSort(), *store));
         const std::vector<core::RunRecord> runs = actions()->lastSortRuns();
         EXPECT_EQ(runs.size(), 3u);
         for (const core::RunRecord& run : runs) {

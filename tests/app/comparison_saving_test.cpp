@@ -5,6 +5,7 @@
 #include "app/german_qt.h"
 #include "comparison_fixture.h"
 #include "core/measuring/run_record.h"
+#include "saved_files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,41 +32,12 @@
 namespace {
 
 using testing_support::ComparisonFixture;
+using testing_support::csvRows;
+using testing_support::workbookRuns;
 
 class SavingTest : public ComparisonFixture
 {
 protected:
-    // The lines of a file, each split at its commas; empty when it cannot be read.
-    static std::vector<QStringList> csvRows(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        std::vector<QStringList> rows;
-        const QByteArray text = file.readAll();
-        for (const QByteArray& line : text.split('\n'))
-            if (!line.isEmpty())
-                rows.push_back(QString::fromUtf8(line).split(u','));
-        return rows;
-    }
-
-    // The sheet "Läufe" of a workbook as openpyxl reads it: its rows, each a list of cells
-    // with "value" and "type"; empty when it cannot be read.
-    static QJsonArray workbookRuns(const QString& path)
-    {
-        // openpyxl goes by the suffix; the content decides here.
-        const QString copy = path + QStringLiteral(".gelesen.xlsx");
-        QFile::remove(copy);
-        QFile::copy(path, copy);
-        QProcess reader;
-        reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(READ_WORKBOOK), copy});
-        if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
-            return {};
-        const QJsonObject book = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-        return book[QStringLiteral("content")][QStringLiteral("Läufe")][QStringLiteral("rows")]
-            .toArray();
-    }
-
     QTemporaryDir folder;
 };
 

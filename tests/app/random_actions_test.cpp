@@ -8,7 +8,8 @@
 // dialog, run to its end, cancelled or closed in the middle, with counting switched, its runs
 // saved; "Sortierablauf" opened from its shortcut or a menu, stepped, played, reset, raced and
 // closed in the middle, also left running while the window sorts), always on enabled, visible
-// controls. After every action a model kept by this file
+// controls; a sort stopped in a run of its own by Escape, or by a click on "Wiederholen" or its
+// access key, which then starts over. After every action a model kept by this file
 // alone says what the controls, counters, displays and lists must show; after every fill and
 // every sort it checks the arrays: drawn ones against a fill from the seed the model expects,
 // loaded ones against the file. Nothing but a fill or a sort changes the arrays.
@@ -225,6 +226,10 @@ struct Model
     int tab = 0;
     int largeStep = 1;
     int numberSorted = 1; // the caption under the sorted list
+    // The runs the last sort made: all of them unless it was stopped.
+    int madeRuns = 0;
+    // Whether arrays put in by a load are in use, which select no presort item.
+    bool loadedInUse = false;
     std::vector<std::int32_t> unsortedList;
     std::vector<std::int32_t> sortedList;
     bool listsChanged = false;
@@ -325,6 +330,7 @@ protected:
     bool tabArrowClick();
     bool fill();
     bool sort();
+    bool stopSort();
     bool abort();
     bool retry();
     bool scrollArrow();
@@ -368,7 +374,7 @@ protected:
     void browseTo(int position);
     void relist();
     void modelFill(bool drawn = true);
-    void modelSort();
+    void modelSort(std::optional<int> madeRuns = std::nullopt);
     void modelAbort();
     void modelRetry();
     void modelSettingsOf(const std::vector<std::vector<std::int32_t>>& arrays);
@@ -641,6 +647,53 @@ bool RandomActionsTest::sort()
     return true;
 }
 
+// Sorts, and while run `at` is in progress stops the sort with Escape, or with a click on
+// "Wiederholen" or its access key, which then starts over once the sort has ended.
+bool RandomActionsTest::stopSort()
+{
+    if (!usable(form->ButtonSort) || !sortAllowed())
+        return false;
+    const int at = 1 + below(model.runs);
+    static const char* const ways[] = {"Escape", "a click on Wiederholen", "Alt+W"};
+    const int way = below(3);
+    log("sort on tab " + std::to_string(model.tab) + ", stopped by " + ways[way] + " in run " +
+        std::to_string(at));
+    bool done = false;
+    onClockRead = [&] {
+        if (done || form->ProgressBarSort->position() != at)
+            return;
+        done = true;
+        // As the window system sends them: to the window, which the runs hold.
+        if (way == 0) {
+            QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+        } else if (way == 1) {
+            testing_support::clickAsTheWindowSystemDoes(*form, form->BitBtnRetry);
+        } else {
+            QTest::keyClick(form->windowHandle(), Qt::Key_W, Qt::AltModifier);
+        }
+    };
+    QTest::mouseClick(form->ButtonSort, Qt::LeftButton);
+    onClockRead = nullptr;
+    if (!done)
+        actionFaults.push_back("run " + std::to_string(at) + " never started");
+    modelSort(at);
+    if (form->lastSort().finishedRuns != at)
+        actionFaults.push_back("the sort made " + std::to_string(form->lastSort().finishedRuns) +
+                               " runs, not " + std::to_string(at));
+    // The sorted arrays as the stop left them, before a retry can hide them.
+    std::vector<std::string> faults;
+    checkSort(faults);
+    actionFaults.insert(actionFaults.end(), faults.begin(), faults.end());
+    sortedNow = false;
+    if (way != 0) {
+        // The held click comes once the sort has ended; an access key clicks after a moment.
+        if (!QTest::qWaitFor([this] { return form->BitBtnFill->isEnabled(); }))
+            actionFaults.push_back("Wiederholen did not start over after the stopped sort");
+        modelRetry();
+    }
+    return true;
+}
+
 bool RandomActionsTest::abort()
 {
     if (!usable(form->BitBtnEscape))
@@ -841,6 +894,9 @@ bool RandomActionsTest::giveText(bool pasted)
         std::ofstream(nextFile.toStdString(), std::ios::binary | std::ios::trunc) << text;
         QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
     }
+    // A reading that took longer than a moment showed its dialog (on a busy machine any
+    // reading may), and the offscreen platform hands the activation back to no one.
+    regainFocus();
     if (arrays)
         modelLoad(*arrays);
     return true;
@@ -992,13 +1048,17 @@ void RandomActionsTest::afterSave(const std::function<std::string(const QByteArr
 
 // What the runs' formats must start with: the CSV's header (with the counts when counted), or
 // a workbook's zip signature.
-std::string runsFileFault(const QByteArray& bytes, bool workbook, bool counted)
+// rows: the runs the file must hold, or none to leave their number unchecked.
+std::string runsFileFault(const QByteArray& bytes, bool workbook, bool counted,
+                          std::optional<int> rows = std::nullopt)
 {
     if (workbook)
         return bytes.startsWith("PK\x03\x04") ? "" : "not a workbook";
     if (!bytes.startsWith("lauf,algorithmus,"))
         return "no runs' header";
     const QByteArray header = bytes.left(bytes.indexOf('\n'));
+    if (rows && bytes.count('\n') != 1 + *rows)
+        return std::to_string(bytes.count('\n') - 1) + " runs, not " + std::to_string(*rows);
     return header.contains("vergleiche") == counted ? "" : "counts wrongly present or missing";
 }
 
@@ -1047,12 +1107,17 @@ bool RandomActionsTest::saveByShortcut()
     if (arraysHash() != before)
         actionFaults.push_back("saving changed the arrays");
     afterSave([&](const QByteArray& bytes) -> std::string {
+        // One row for every run the sort made, and no more.
         if (which == 0)
-            return runsFileFault(bytes, saveFilter == 1, false);
+            return runsFileFault(bytes, saveFilter == 1, false, model.madeRuns);
         if (which == 1)
             return pictureFault(bytes, saveFilter == 1);
         if (!bytes.startsWith("feld,art,"))
             return "no arrays' header";
+        const int sortedLines = model.phase == Model::Phase::Sorted ? model.madeRuns : 0;
+        if (bytes.count(",sortiert,") != sortedLines)
+            return std::to_string(bytes.count(",sortiert,")) + " sorted arrays, not " +
+                   std::to_string(sortedLines);
         const auto read = core::parseArrays(std::string_view(bytes.constData(), bytes.size()));
         const auto* data = std::get_if<core::ArrayData>(&read);
         if (!data || data->arrays != model.runs || data->elements != model.elements())
@@ -1289,7 +1354,11 @@ void RandomActionsTest::browseTo(int position)
 void RandomActionsTest::relist()
 {
     model.unsortedList = arrayValues(store->UnsortedArrays, model.shown, model.elements());
-    model.sortedList = arrayValues(store->SortedArrays, model.shown, model.elements());
+    // A stopped sort has no sorted list for an array it did not reach.
+    if (model.phase == Model::Phase::Sorted && model.shown > model.madeRuns)
+        model.sortedList.clear();
+    else
+        model.sortedList = arrayValues(store->SortedArrays, model.shown, model.elements());
     model.listsChanged = true;
 }
 
@@ -1311,12 +1380,14 @@ void RandomActionsTest::modelLoad(const std::vector<std::vector<std::int32_t>>& 
 {
     modelFill(false);
     loaded = arrays;
+    model.loadedInUse = true;
 }
 
 // A fill draws from the next seed unless it takes loaded arrays.
 void RandomActionsTest::modelFill(bool drawn)
 {
     loaded.reset();
+    model.loadedInUse = false;
     if (drawn)
         fillSeed = nextSeed++;
     model.phase = Model::Phase::Filled;
@@ -1326,19 +1397,20 @@ void RandomActionsTest::modelFill(bool drawn)
     filledNow = true;
 }
 
-void RandomActionsTest::modelSort()
+void RandomActionsTest::modelSort(std::optional<int> madeRuns)
 {
     model.phase = Model::Phase::Sorted;
     model.sortedOnce = true;
+    model.madeRuns = madeRuns.value_or(model.runs);
     model.numberSorted = model.shown;
-    model.sortedList = arrayValues(store->SortedArrays, model.shown, model.elements());
-    model.listsChanged = true;
+    relist();
     sortedNow = true;
 }
 
 void RandomActionsTest::modelAbort()
 {
     model.phase = Model::Phase::Aborted;
+    model.loadedInUse = false;
     model.unsortedList.clear();
     model.listsChanged = true;
     // Abort goes back to the first element count, which is a new choice when it differs.
@@ -1351,6 +1423,7 @@ void RandomActionsTest::modelAbort()
 void RandomActionsTest::modelRetry()
 {
     model.phase = Model::Phase::Retried;
+    model.loadedInUse = false;
     model.scrollEnabled = false;
     model.numberSorted = 1;
     model.unsortedList.clear();
@@ -1444,7 +1517,8 @@ std::vector<std::string> RandomActionsTest::check()
     expectEqual(faults, "LabelAussen", f.LabelAussen->caption().toStdString(), lastIndex);
     expectEqual(faults, "LabelInnen", f.LabelInnen->caption().toStdString(), lastIndex);
     expectEqual(faults, "element count item", f.RadioGroupCount->itemIndex(), model.countItem);
-    expectEqual(faults, "presort item", f.RadioGroupPresort->itemIndex(), model.presort);
+    expectEqual(faults, "presort item", f.RadioGroupPresort->itemIndex(),
+                model.loadedInUse ? -1 : model.presort);
     expectEqual(faults, "tab", f.TabControlAlgorithm->tabIndex(), model.tab);
 
     checkList(faults, "ListBoxUnsorted", *f.ListBoxUnsorted, model.unsortedList,
@@ -1523,17 +1597,21 @@ void RandomActionsTest::checkFill(std::vector<std::string>& faults)
     }
 }
 
-// Every array in use is ascending and holds the elements it was filled with.
+// Every array of a run made is ascending and holds the elements it was filled with; those of a
+// stopped sort's runs not made are as filled.
 void RandomActionsTest::checkSort(std::vector<std::string>& faults)
 {
     const int n = model.elements();
     for (int r = 1; r <= model.runs; ++r) {
         std::vector<std::int32_t> expected = arrayValues(store->UnsortedArrays, r, n);
-        std::sort(expected.begin(), expected.end());
+        const bool made = r <= model.madeRuns;
+        if (made)
+            std::sort(expected.begin(), expected.end());
         if (arrayValues(store->SortedArrays, r, n) != expected) {
             faults.push_back("array " + std::to_string(r) + " of " + std::to_string(model.runs) +
-                             " x " + std::to_string(n) + " not sorted on tab " +
-                             std::to_string(model.tab));
+                             " x " + std::to_string(n) +
+                             (made ? " not sorted on tab " + std::to_string(model.tab)
+                                   : " changed, though its run was not made"));
             return;
         }
     }
@@ -1724,33 +1802,20 @@ void RandomActionsTest::run(std::uint64_t seed, long long actions)
         bool (RandomActionsTest::*act)();
     };
     static const Choice choices[] = {
-        {6, &RandomActionsTest::trackKey},
-        {2, &RandomActionsTest::trackDrag},
-        {1, &RandomActionsTest::trackPageClick},
-        {3, &RandomActionsTest::upDownClick},
-        {3, &RandomActionsTest::countItem},
-        {2, &RandomActionsTest::presortItem},
-        {2, &RandomActionsTest::tabClick},
-        {1, &RandomActionsTest::tabArrowClick},
-        {4, &RandomActionsTest::fill},
-        {4, &RandomActionsTest::sort},
-        {2, &RandomActionsTest::abort},
-        {3, &RandomActionsTest::retry},
-        {3, &RandomActionsTest::scrollArrow},
-        {2, &RandomActionsTest::scrollPage},
-        {2, &RandomActionsTest::scrollDrag},
-        {3, &RandomActionsTest::tabKey},
-        {2, &RandomActionsTest::enterKey},
-        {2, &RandomActionsTest::loadFile},
-        {1, &RandomActionsTest::pasteArrays},
-        {1, &RandomActionsTest::cancelLoading},
-        {1, &RandomActionsTest::setSeed},
-        {1, &RandomActionsTest::contextMenu},
-        {2, &RandomActionsTest::saveByShortcut},
-        {1, &RandomActionsTest::compare},
-        {1, &RandomActionsTest::textbookSortKey},
-        {1, &RandomActionsTest::watchOpen},
-        {3, &RandomActionsTest::watchControl},
+        {6, &RandomActionsTest::trackKey},       {2, &RandomActionsTest::trackDrag},
+        {1, &RandomActionsTest::trackPageClick}, {3, &RandomActionsTest::upDownClick},
+        {3, &RandomActionsTest::countItem},      {2, &RandomActionsTest::presortItem},
+        {2, &RandomActionsTest::tabClick},       {1, &RandomActionsTest::tabArrowClick},
+        {4, &RandomActionsTest::fill},           {4, &RandomActionsTest::sort},
+        {1, &RandomActionsTest::stopSort},       {2, &RandomActionsTest::abort},
+        {3, &RandomActionsTest::retry},          {3, &RandomActionsTest::scrollArrow},
+        {2, &RandomActionsTest::scrollPage},     {2, &RandomActionsTest::scrollDrag},
+        {3, &RandomActionsTest::tabKey},         {2, &RandomActionsTest::enterKey},
+        {2, &RandomActionsTest::loadFile},       {1, &RandomActionsTest::pasteArrays},
+        {1, &RandomActionsTest::cancelLoading},  {1, &RandomActionsTest::setSeed},
+        {1, &RandomActionsTest::contextMenu},    {2, &RandomActionsTest::saveByShortcut},
+        {1, &RandomActionsTest::compare},        {1, &RandomActionsTest::textbookSortKey},
+        {1, &RandomActionsTest::watchOpen},      {3, &RandomActionsTest::watchControl},
     };
     int totalWeight = 0;
     for (const Choice& c : choices)

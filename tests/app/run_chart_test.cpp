@@ -3,6 +3,8 @@
 #include "app/window/run_chart.h"
 #include "platform/image.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <vector>
@@ -49,9 +51,10 @@ protected:
 
     // The picture after drawing durations with the given texts.
     QImage drawn(const std::vector<std::int64_t>& durations, const QString& algorithm, int elements,
-                 const QString& presort, bool textbook = false)
+                 const QString& presort, bool textbook = false, int plannedRuns = 0)
     {
-        run_chart::draw(image.canvas(), {durations, algorithm, elements, presort, textbook});
+        run_chart::draw(image.canvas(),
+                        {durations, algorithm, elements, presort, textbook, plannedRuns});
         return image.canvas().bitmap().copy();
     }
 
@@ -112,30 +115,95 @@ TEST_F(RunChartTest, SlowRunIsClippedWithABreakAndItsDuration)
 }
 
 // The caption stands at the top right and names the algorithm, the runs, the elements, the
-// presort mode and a textbook run; the longest of them still leaves the scale's label at the top
-// left untouched.
+// presort mode or where the arrays came from, a textbook run and a stopped sort; the longest of
+// them still leaves the scale's label at the top left untouched, a long file name giving way.
 TEST_F(RunChartTest, CaptionFitsBesideTheScale)
 {
-    std::vector<std::int64_t> durations(1000, 123456789);
+    std::vector<std::int64_t> durations(999, 123456789);
     durations[0] = 1;
-    durations[999] = 987654321987;
+    durations[998] = 987654321987;
     const QImage bare = drawn(durations, QString(), 0, QString());
     const std::vector<int> scaleLabel = textColumns(bare);
     ASSERT_FALSE(scaleLabel.empty());
-    const QImage captioned = drawn(durations, QStringLiteral("Minimax (auch Insertion-)-Sort"),
-                                   10000, QStringLiteral("Aufsteigend Sortiert"), true);
-    const std::vector<int> all = textColumns(captioned);
-    ASSERT_GT(all.size(), scaleLabel.size() + 100) << "the caption is there";
-    EXPECT_GE(all.back(), 540) << "at the right";
-    // The columns that came with the caption all lie right of the scale's label.
-    for (const int x : all) {
-        if (!std::binary_search(scaleLabel.begin(), scaleLabel.end(), x)) {
-            EXPECT_GT(x, scaleLabel.back() + 3) << x;
+    const struct
+    {
+        const char* what;
+        QString presort;
+        int plannedRuns;
+    } cases[] = {
+        {"drawn", QStringLiteral("Aufsteigend Sortiert"), 0},
+        {"stopped, from a file with a long name",
+         QStringLiteral("geladen aus %1.csv").arg(QString(80, u'z')), 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage captioned = drawn(durations, QStringLiteral("Minimax (auch Insertion-)-Sort"),
+                                       10000, c.presort, true, c.plannedRuns);
+        const std::vector<int> all = textColumns(captioned);
+        ASSERT_GT(all.size(), scaleLabel.size() + 100) << "the caption is there";
+        EXPECT_GE(all.back(), 540) << "at the right";
+        // The columns that came with the caption all lie right of the scale's label.
+        for (const int x : all) {
+            if (!std::binary_search(scaleLabel.begin(), scaleLabel.end(), x)) {
+                EXPECT_GT(x, scaleLabel.back() + 3) << x;
+            }
         }
+        for (int x = scaleLabel.front(); x <= scaleLabel.back(); ++x)
+            for (int y = 0; y < PlotTop; ++y)
+                ASSERT_EQ(captioned.pixel(x, y), bare.pixel(x, y)) << x << "," << y;
     }
-    for (int x = scaleLabel.front(); x <= scaleLabel.back(); ++x)
-        for (int y = 0; y < PlotTop; ++y)
-            ASSERT_EQ(captioned.pixel(x, y), bare.pixel(x, y)) << x << "," << y;
+}
+
+// What the caption says: the runs made and, for a stopped sort, of how many; a file name that
+// does not fit keeps its start and its suffix.
+TEST(RunChartCaptionTest, SaysWhatWasSortedAndWhereItStopped)
+{
+    const std::vector<std::int64_t> three(3, 1000);
+    const struct
+    {
+        const char* what;
+        run_chart::Chart chart;
+        QString caption;
+    } cases[] = {
+        {"complete",
+         {three, "Quick-Sort", 1000, "Zufall", false, 0},
+         "Quick-Sort, 3 × 1000 Elemente, Zufall"},
+        {"loaded, textbook",
+         {three, "Quick-Sort", 10, "geladen aus zahlen.csv", true, 0},
+         "Quick-Sort, 3 × 10 Elemente, geladen aus zahlen.csv, Lehrbuch"},
+        {"stopped",
+         {three, "Bubble-Sort", 10000, "Zufall", true, 30},
+         "Bubble-Sort, 10000 Elemente, Zufall, abgebrochen nach 3 von 30 Läufen, Lehrbuch"},
+        {"stopped before its first run",
+         {{}, "Bubble-Sort", 10000, "Zufall", false, 30},
+         "Bubble-Sort, 10000 Elemente, Zufall, abgebrochen nach 0 von 30 Läufen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run_chart::caption(c.chart), c.caption);
+    }
+
+    const run_chart::Chart longName{
+        three, "Quick-Sort",
+        10,    QStringLiteral("geladen aus %1.csv").arg(QString(200, u'z')),
+        false, 0};
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const QString fitted = run_chart::fittedCaption(longName, metrics, 400);
+    EXPECT_LE(metrics.horizontalAdvance(fitted), 400);
+    EXPECT_TRUE(fitted.startsWith(QStringLiteral("Quick-Sort, 3 × 10 Elemente, geladen aus zz")))
+        << fitted.toStdString();
+    EXPECT_TRUE(fitted.endsWith(QStringLiteral("zz.csv"))) << fitted.toStdString();
+    EXPECT_TRUE(fitted.contains(QChar(0x2026))) << "an ellipsis where the name gave way";
+}
+
+// A sort stopped before its first run has no bars, but its chart still says what it was.
+TEST_F(RunChartTest, AStoppedSortWithoutRunsStillSaysWhatItWas)
+{
+    const QImage picture =
+        drawn({}, QStringLiteral("Bubble-Sort"), 10000, QStringLiteral("Zufall"), false, 30);
+    EXPECT_FALSE(textColumns(picture).empty());
+    for (int x = 17; x < 549; ++x)
+        ASSERT_NE(picture.pixelColor(x, PlotBottom), Bar) << "no bar at " << x;
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 
 namespace {
 
+using testing_support::clickAsTheWindowSystemDoes;
 using testing_support::WindowFixture;
 
 struct ErrorRecord
@@ -213,19 +214,6 @@ TEST_F(SortTest, AnUnreadableTimeEndsTheSortWithTheErrorBox)
     EXPECT_EQ(form->ListBoxSorted->count(), 0) << "no listing";
     EXPECT_FALSE(form->ButtonSort->isEnabled());
     EXPECT_TRUE(form->BitBtnRetry->isEnabled());
-}
-
-// A click as the window system delivers it: press and release at the control, sent to the
-// window, each handled before the next is made.
-void clickAsTheWindowSystemDoes(TForm1& form, QWidget* control)
-{
-    const QPointF at = control->mapTo(&form, control->rect().center());
-    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, form.mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(form.windowHandle(), &event);
-    }
 }
 
 // The ways to close the window act while the runs hold every other input: the window closes

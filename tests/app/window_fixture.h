@@ -5,8 +5,11 @@
 #include "core/arrays/random.h"
 #include "platform/date_time_texts.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QMouseEvent>
 #include <QStringList>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,6 +26,19 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
 }
 
 namespace testing_support {
+
+// A press and release of the left button on a control, each sent to the window as the window
+// system sends them, so that they pass where a sort holds the input.
+inline void clickAsTheWindowSystemDoes(TForm1& form, QWidget* control)
+{
+    const QPointF at = control->mapTo(&form, control->rect().center());
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, form.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(form.windowHandle(), &event);
+    }
+}
 
 // A window on its own store, with a fixed seed, a fixed clock and the German layouts, so
 // that what it shows does not depend on the machine the tests run on.

@@ -24,18 +24,6 @@ run_bar_full() {
         '$2 == c { n += $1 } END { print n + 0 }')" -gt 0 ]
 }
 
-# Waits up to $2 seconds for a visible window of the program titled $1; sets FOUND.
-await_window() {
-    local deadline=$(($(now_ms) + $2 * 1000))
-    FOUND=
-    while [ -z "$FOUND" ] && [ "$(now_ms)" -lt "$deadline" ]; do
-        FOUND=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name "$1" 2>/dev/null |
-            head -n 1 || true)
-        [ -n "$FOUND" ] || sleep 0.1
-    done
-    [ -n "$FOUND" ]
-}
-
 start_x
 start_program "$program"
 xdotool key End

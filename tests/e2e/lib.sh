@@ -102,6 +102,50 @@ click_client() {
 
 now_ms() { date +%s%3N; }
 
+# Waits up to $2 seconds for a visible window of the program titled $1 (a pattern); sets FOUND.
+await_window() {
+    local deadline=$(($(now_ms) + $2 * 1000))
+    FOUND=
+    while [ -z "$FOUND" ] && [ "$(now_ms)" -lt "$deadline" ]; do
+        FOUND=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name "$1" 2>/dev/null |
+            head -n 1 || true)
+        [ -n "$FOUND" ] || sleep 0.1
+    done
+    [ -n "$FOUND" ]
+}
+
+# Waits up to $2 seconds until no visible window of the program is titled $1.
+await_no_window() {
+    local deadline=$(($(now_ms) + $2 * 1000))
+    while xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name "$1" >/dev/null 2>&1; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# Answers the file dialog titled $1 with the path $2: types it as the file name and presses
+# Enter. A file that saving writes must not exist yet (the dialog would ask first).
+answer_file_dialog() {
+    await_window "^$1\$" 20 || { echo "no file dialog \"$1\"" >&2; return 1; }
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$2"
+    xdotool key Return
+    await_no_window "^$1\$" 20 || return 1
+    # Back to the main window, as a window manager would hand the focus back.
+    xdotool windowfocus "$WINDOW" 2>/dev/null || true
+    sleep 0.3
+}
+
+# Waits up to $2 seconds for the file $1 to exist.
+await_file() {
+    local deadline=$(($(now_ms) + $2 * 1000))
+    until [ -s "$1" ]; do
+        [ "$(now_ms)" -lt "$deadline" ] || { echo "$1 was not written" >&2; return 1; }
+        sleep 0.1
+    done
+}
+
 # Waits up to $1 seconds for the program to end; sets EXIT_STATUS to its exit code.
 # shellcheck disable=SC2034 # EXIT_STATUS is read by the scripts that source this file
 await_exit() {

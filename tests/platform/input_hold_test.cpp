@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -154,6 +155,78 @@ TEST_F(InputHoldTest, OnlyAWholeClickOnTheButtonActsAtOnce)
         }
         QCoreApplication::processEvents();
         EXPECT_FALSE(clicked.contains(closer->text()));
+    }
+}
+
+// A key that stops the work acts at once when it is pressed alone in its window, and neither
+// its press nor its release is delivered later; the same key with a modifier, another key, or
+// the key in another window waits like other input.
+TEST_F(InputHoldTest, AKeyThatStopsTheWorkActsAtOnceInItsWindowOnly)
+{
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    const struct
+    {
+        const char* what;
+        QWidget* to;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool acts;
+    } cases[] = {
+        {"Escape", &window, Qt::Key_Escape, Qt::NoModifier, true},
+        {"Shift+Escape", &window, Qt::Key_Escape, Qt::ShiftModifier, false},
+        {"another key", &window, Qt::Key_A, Qt::NoModifier, false},
+        {"Escape in another window", &other, Qt::Key_Escape, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int acted = 0;
+        platform::InputHold hold;
+        hold.keyAtOnce(&window, Qt::Key_Escape, [&] { ++acted; });
+        QTest::keyClick(c.to->windowHandle(), c.key, c.modifiers);
+        hold.pump();
+        EXPECT_EQ(acted, c.acts ? 1 : 0);
+        EXPECT_EQ(hold.heldCount() == 0, c.acts);
+        hold.dropHeldInput();
+    }
+}
+
+// A click on a button that is only noticed, or its access key, tells the work at once and is
+// still delivered when the work ends, in its order among the rest.
+TEST_F(InputHoldTest, ANoticedClickTellsAtOnceAndArrivesInItsOrder)
+{
+    second->setText(QStringLiteral("&Zweiter"));
+    const struct
+    {
+        const char* way;
+        std::function<void()> click;
+    } cases[] = {
+        {"mouse",
+         [this] {
+             click(second);
+         }},
+        {"access key",
+         [this] {
+             QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::AltModifier);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        clicked.clear();
+        int noticed = 0;
+        {
+            platform::InputHold hold;
+            hold.noticeClick(second, [&] { ++noticed; });
+            click(button);
+            c.click();
+            hold.pump();
+            EXPECT_EQ(noticed, 1);
+            EXPECT_TRUE(clicked.isEmpty()) << "the click itself waits";
+        }
+        // An access key clicks its button after a moment, as a visible press.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return clicked.size() == 2; }));
+        EXPECT_EQ(clicked, (QStringList{button->text(), second->text()}));
     }
 }
 
