@@ -1,13 +1,12 @@
 #include "app/watch/array_choice.h"
 
+#include "app/array_reading.h"
 #include "app/german_numbers.h"
 #include "core/arrays/array_store.h"
 #include "core/arrays/fill.h"
 #include "core/arrays/random.h"
 #include "core/files/array_file.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,23 +99,20 @@ void ArrayChoice::drawArray()
 
 void ArrayChoice::pasteArray()
 {
-    const QString text = QApplication::clipboard()->text();
-    const auto read = core::parseArrays(text.toStdString(), {core::MaxArrays, MaxElements});
-    QString problem;
-    if (const auto* arrays = std::get_if<core::ArrayData>(&read)) {
-        if (arrays->elements >= MinElements) {
-            const auto first = arrays->array(1);
-            emit chosen({first.begin(), first.end()},
-                        tr("eingefügtes Feld: %1").arg(elementsText(arrays->elements)));
-            return;
-        }
-        problem = tr("Das Feld in der Zwischenablage hat %1; der Ablauf zeigt Felder von 2 bis "
-                     "10.000 Elementen.")
-                      .arg(elementsText(arrays->elements));
-    } else {
-        problem = QString::fromStdString(core::describeProblem(
-                      "Die Zwischenablage", "Zwischenablage", std::get<core::ReadProblem>(read))) +
-                  QLatin1Char('.');
+    // Read beside the window like the main window's paste, and only as far as the first array:
+    // what follows it is not watched, so it is neither read nor checked.
+    const auto arrays = array_reading::read(window(), array_reading::clipboardSource(),
+                                            {core::MaxArrays, MaxElements, true});
+    if (!arrays)
+        return; // cancelled, or the error box has said why
+    if (arrays->elements >= MinElements) {
+        const auto first = arrays->array(1);
+        emit chosen({first.begin(), first.end()},
+                    tr("eingefügtes Feld: %1").arg(elementsText(arrays->elements)));
+        return;
     }
-    QMessageBox::warning(window(), tr("Feld einfügen"), problem);
+    QMessageBox::warning(window(), tr("Feld einfügen"),
+                         tr("Das Feld in der Zwischenablage hat %1; der Ablauf zeigt Felder von "
+                            "2 bis 10.000 Elementen.")
+                             .arg(elementsText(arrays->elements)));
 }

@@ -139,18 +139,43 @@ TEST_F(WatchDialogTest, EveryMenuHasTheEntryAndBeforeAFillTheDialogDrawsItsOwnAr
     closeWatch(dialog);
 }
 
-// A pasted array of a length the window does not offer is the dialog's own; a text that holds
-// none leaves the array as it was.
+// A pasted array of a length the window does not offer is the dialog's own, read only as far as
+// its first array; a text that holds none, or holds decimals, leaves the array as it was and the
+// error box says why.
 TEST_F(WatchDialogTest, PastedArraysOfAnyLengthFromTwo)
 {
     WatchDialog* dialog = openWatch();
     ASSERT_NE(dialog, nullptr);
-    QApplication::clipboard()->setText(QStringLiteral("5; -2; 9; 7; 3; 3; 0\n"));
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("WatchPaste")),
-                      Qt::LeftButton);
-    EXPECT_EQ(dialog->animation().input(), (Array{5, -2, 9, 7, 3, 3, 0}));
+    const Array pasted{5, -2, 9, 7, 3, 3, 0};
+    struct Case
+    {
+        const char* text;
+        const char* error; // empty: read
+    } cases[] = {
+        {"5; -2; 9; 7; 3; 3; 0\n", ""},
+        // What follows the first array is neither read nor checked.
+        {"5 -2 9 7 3 3 0\n1 2\nkein Feld\n", ""},
+        {"Größe\n1,62\n1,75\n1,58\n",
+         "Zwischenablage, Zeile 2, Spalte 1: „1,62“ ist eine Dezimalzahl"},
+        {"5 3 x", "Zwischenablage, Zeile 1, Spalte 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("WatchPaste")),
+                          Qt::LeftButton);
+        EXPECT_EQ(dialog->animation().input(), pasted);
+        if (*c.error) {
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_NE(errors.front().indexOf(QString::fromUtf8(c.error)), -1)
+                << errors.front().toStdString();
+        } else {
+            EXPECT_TRUE(errors.isEmpty());
+        }
+        errors.clear();
+    }
     dialog->setAlgorithm(core::Algorithm::Merge);
-    EXPECT_EQ(dialog->animation().input(), (Array{5, -2, 9, 7, 3, 3, 0}));
+    EXPECT_EQ(dialog->animation().input(), pasted);
     EXPECT_EQ(dialog->animation().algorithm(), core::Algorithm::Merge);
     closeWatch(dialog);
 }
