@@ -81,19 +81,19 @@ std::vector<core::SizePoint> countSeries(std::span<const core::GrowthPoint> poin
 }
 
 // The sizes at which an algorithm was timed but not counted: the budget did not reach their
-// counting runs.
+// counting runs. A count of 0 (Index-Sort compares nothing) is counted all the same.
 std::vector<int> uncountedSizes(std::span<const core::GrowthPoint> points,
                                 core::Algorithm algorithm)
 {
-    const std::vector<core::SizePoint> counted =
-        countSeries(points, algorithm, core::GrowthQuantity::Comparisons);
     std::vector<int> sizes;
     for (const int n : GrowthSizes) {
-        const bool timed = std::any_of(points.begin(), points.end(), [&](const auto& p) {
-            return p.algorithm == algorithm && p.elements == n && p.runs > 0;
-        });
-        if (timed && std::none_of(counted.begin(), counted.end(),
-                                  [&](const auto& p) { return p.elements == n; }))
+        const auto at = [&](auto condition) {
+            return std::any_of(points.begin(), points.end(), [&](const core::GrowthPoint& p) {
+                return p.algorithm == algorithm && p.elements == n && condition(p);
+            });
+        };
+        if (at([](const auto& p) { return p.runs > 0; }) &&
+            !at([](const auto& p) { return p.counted; }))
             sizes.push_back(n);
     }
     return sizes;

@@ -243,6 +243,7 @@ GrowthResult measureGrowth(const GrowthSettings& settings, const std::atomic<boo
             const auto medianExchanges = static_cast<std::uint64_t>(medianOf(exchanges));
             for (std::size_t k = firstPoint; k < result.points.size(); ++k)
                 if (result.points[k].algorithm == plan.algorithm) {
+                    result.points[k].counted = true;
                     result.points[k].medianComparisons = medianComparisons;
                     result.points[k].medianExchanges = medianExchanges;
                 }

@@ -46,7 +46,9 @@ struct GrowthPoint
     // that had a prediction (the runs made are kept); 0 when skipped.
     int runs = 0;
     std::int64_t medianNs = 0;
-    // Medians of the counted runs; 0 without counting.
+    // Whether its algorithm's runs at this size were counted, and the medians of the counted
+    // runs (0 without counting; Index-Sort counts 0 comparisons and is counted all the same).
+    bool counted = false;
     std::uint64_t medianComparisons = 0;
     std::uint64_t medianExchanges = 0;
     int failedRuns = 0;

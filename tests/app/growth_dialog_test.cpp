@@ -179,8 +179,11 @@ TEST_F(GrowthDialogTest, CountsHaveTheirOwnRowsOfExponents)
                     growth.points.begin(), growth.points.end(), [&](const core::GrowthPoint& p) {
                         return p.algorithm == algorithm && p.elements == n && p.runs > 0;
                     });
-                const bool counted = std::any_of(series.begin(), series.end(),
-                                                 [&](const auto& p) { return p.elements == n; });
+                // Counted by the sweep's own word: Index-Sort's 0 comparisons are counted.
+                const bool counted = std::any_of(
+                    growth.points.begin(), growth.points.end(), [&](const core::GrowthPoint& p) {
+                        return p.algorithm == algorithm && p.elements == n && p.counted;
+                    });
                 if (quantity == core::GrowthQuantity::Comparisons) {
                     EXPECT_EQ(left.contains(german_numbers::integer(std::uint64_t(n)) +
                                             QStringLiteral(": nicht gezählt")),

@@ -187,6 +187,26 @@ TEST(GrowthSweepTest, RunsTheBudgetLeftUncountedSaySo)
         EXPECT_EQ(record.counted, record.elements == 200);
         EXPECT_EQ(record.comparisons > 0, record.elements == 200);
     }
+    for (const core::GrowthPoint& point : result.points)
+        EXPECT_EQ(point.counted, point.elements == 200) << point.elements;
+}
+
+// Index-Sort compares nothing: its points are counted all the same, with 0 comparisons, so that
+// nothing calls them "not counted".
+TEST(GrowthSweepTest, ACountOfZeroIsCounted)
+{
+    core::GrowthSettings settings = smallSweep();
+    settings.sizes = {10, 100};
+    settings.algorithms = {Algorithm::Index};
+    std::atomic<bool> cancel{false};
+    const core::GrowthResult result = core::measureGrowth(settings, cancel);
+    ASSERT_FALSE(result.points.empty());
+    for (const core::GrowthPoint& point : result.points) {
+        SCOPED_TRACE(point.elements);
+        EXPECT_TRUE(point.counted);
+        EXPECT_EQ(point.medianComparisons, 0u);
+        EXPECT_GT(point.medianExchanges, 0u);
+    }
 }
 
 // A cancel lets the run in progress end and starts none after it.
